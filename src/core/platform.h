@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What differs between Windows, where the IDE ships, and the other platforms
+// where it is built and tested.
+namespace platform {
+
+// "tarvik.exe" on Windows, "tarvik" elsewhere; found on the search path.
+QString compilerProgram();
+
+// The system command shell and the arguments that run one command line:
+// cmd.exe /S /C <line> on Windows, /bin/sh -c <line> elsewhere.
+QString shellProgram();
+QStringList shellArguments(const QString &commandLine);
+
+// A path the terminal treats as absolute: on Windows a network path (two
+// backslashes) or a drive letter followed by a colon and a slash or backslash;
+// elsewhere a leading '/'.
+bool isAbsolutePath(const QString &path);
+bool isAbsoluteWindowsPath(const QString &path);
+
+} // namespace platform

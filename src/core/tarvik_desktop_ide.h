@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/app_services.h"
+
+#include <QMainWindow>
+
+class Navigator;
+class ProjectService;
+class RecentProjectsService;
+class Theme;
+class ZoomController;
+
+// The root of the interface: owns the shared services for the whole run, the
+// dark theme, the zoom listeners and the page stack with the home screen.
+class TarvikDesktopIDE : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TarvikDesktopIDE(QWidget *parent = nullptr);
+    ~TarvikDesktopIDE() override;
+
+    AppServices services();
+    Navigator &navigator() { return *m_navigator; }
+
+private:
+    ZoomController *m_zoom;
+    RecentProjectsService *m_recentProjects;
+    ProjectService *m_projectService;
+    Theme *m_theme;
+    Navigator *m_navigator;
+};

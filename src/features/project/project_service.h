@@ -1,0 +1,110 @@
+#pragma once
+
+#include "features/project/project_file.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+template <typename T>
+class QFutureWatcher;
+
+// The single model of the open project: the folder, its scanned file tree, the
+// selected node, the open tabs with their text buffers, and the file
+// operations that keep all of these consistent with the disk.
+//
+// Notifications: changed() after every change that the described operations
+// notify; treeChanged() in addition whenever rootPath or files changed, and
+// selectionChanged() whenever selectedNode changed, so that views which depend
+// only on those need not rebuild on every keystroke.
+class ProjectService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProjectService(QObject *parent = nullptr);
+    ~ProjectService() override;
+
+    // --- project and tree ---
+    const std::optional<QString> &rootPath() const { return m_rootPath; }
+    const QList<ProjectFile> &files() const { return m_files; }
+    const std::optional<ProjectFile> &selectedNode() const { return m_selectedNode; }
+
+    // Called with the folder after a project has been opened (the root wires it
+    // to RecentProjectsService::add).
+    void setOnProjectOpened(std::function<void(const QString &)> callback);
+
+    // Opens the folder (unchanged text) and scans it off the UI thread; notifies
+    // and calls onProjectOpened when the scan has landed, then calls done.
+    void openProject(const QString &path, std::function<void()> done = {});
+    void closeProject();
+    // True while a scan started by openProject or refresh has not landed yet.
+    bool isScanning() const;
+
+    // Where new projects and the sample project are created.
+    static QString defaultProjectsDir();
+
+    // The first node with that path in a depth-first pre-order walk.
+    static std::optional<ProjectFile> findNode(const QList<ProjectFile> &nodes, const QString &path);
+    // Scans one folder and its subfolders (blocking; the service runs it off the UI thread).
+    static QList<ProjectFile> scanDirectory(const QString &folder);
+
+    // --- tabs and buffers ---
+    void openTab(const ProjectFile &file);
+    void activateTab(const QString &path);
+    void activateNextTab(bool forward);
+    void closeTab(const QString &path);
+    void setBuffer(const QString &path, const QString &text);
+    bool isDirty(const QString &path) const;
+    // True for a path whose file could not be read or decoded when its tab
+    // opened; such a path is never written by saveFile.
+    bool isUnreadable(const QString &path) const;
+    // The buffer when there is one, else the file's text (stored as buffer and
+    // saved text); nullopt when the file cannot be read or decoded.
+    std::optional<QString> readFile(const QString &path);
+    // Writes through a temporary file that replaces the old one; false on any
+    // failure and for unreadable paths.
+    bool saveFile(const QString &path, const QString &text);
+    void markSaved(const QString &path, const QString &text);
+    std::optional<QString> buffer(const QString &path) const;
+    std::optional<QString> savedContent(const QString &path) const;
+    const std::optional<QString> &activePath() const { return m_activePath; }
+    std::optional<ProjectFile> activeFile() const;
+    QList<ProjectFile> openFiles() const { return m_openTabs; }
+
+    // --- file operations: false on any failure, state untouched then ---
+    bool createFile(const QString &path);
+    bool createDirectory(const QString &path);
+    // Refuses (false) when newPath already exists.
+    bool renameFile(const QString &oldPath, const QString &newPath);
+    bool deleteFile(const QString &path);
+    // Rescans the tree off the UI thread; notifies when it has landed, then calls done.
+    void refresh(std::function<void()> done = {});
+    void selectNode(const ProjectFile &node);
+
+    // Writes the twenty sample programs into defaultProjectsDir()/"नमुना प्रोजेक्ट"
+    // and opens that folder; done runs once it is open. Stops silently at the
+    // first disk failure (done is then not called).
+    void createSamples(std::function<void()> done = {});
+
+signals:
+    void changed();
+    void treeChanged();
+    void selectionChanged();
+
+private:
+    // ... implementation details are the implementer's
+    std::optional<QString> m_rootPath;
+    QList<ProjectFile> m_files;
+    std::optional<ProjectFile> m_selectedNode;
+    QList<ProjectFile> m_openTabs;
+    QHash<QString, QString> m_buffers;
+    QHash<QString, QString> m_savedContents;
+    QSet<QString> m_unreadable;
+    std::optional<QString> m_activePath;
+    std::function<void(const QString &)> m_onProjectOpened;
+};

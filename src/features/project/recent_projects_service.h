@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+// The ten most recently opened project folders, newest first, stored as a
+// compact JSON array in recent_projects.json in the application-data folder.
+class RecentProjectsService : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int capacity = 10;
+
+    explicit RecentProjectsService(QObject *parent = nullptr);
+
+    QStringList paths() const { return m_paths; }
+
+    // Reads the file off the UI thread and replaces the list when done
+    // (notifies then); a missing or bad file leaves the list unchanged.
+    void load();
+    // Records the folder (canonical form) as the newest; ignores a path that is
+    // not an existing folder.
+    void add(const QString &path);
+    void remove(const QString &path);
+
+    static QString storageFile();
+
+signals:
+    void changed();
+
+private:
+    void save() const;
+
+    QStringList m_paths;
+};
