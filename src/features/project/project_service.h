@@ -97,7 +97,29 @@ signals:
     void selectionChanged();
 
 private:
-    // ... implementation details are the implementer's
+    // Rescans rootPath off the UI thread; finished(landed) runs on the UI
+    // thread, landed telling whether the result replaced files.
+    void refreshFiles(std::function<void(bool landed)> finished);
+    // Both return true when the selected path changed; neither notifies.
+    bool syncSelectedNode(const QString &path);
+    bool setSelectedNode(const std::optional<ProjectFile> &node);
+    void forgetOpenFiles();
+    bool hasTab(const QString &path) const;
+    void loadFromDisk(const QString &path);
+    // Re-points tabs, buffers, saved texts and the active path after a rename;
+    // true when any of them changed.
+    bool repointOpenFiles(const QString &oldPath, const QString &newPath, bool isFolder);
+    // Drops the open-file state of a deleted entry; true when anything changed.
+    bool dropOpenFiles(const QString &path);
+    void emitChanged(bool tree, bool selection);
+
+    // Scans are numbered; one lands only when it is newer than the last one
+    // that landed and was started for the project that is still open.
+    quint64 m_lastScan = 0;
+    quint64 m_firstScanOfProject = 1;
+    quint64 m_landedScan = 0;
+    int m_pendingScans = 0;
+
     std::optional<QString> m_rootPath;
     QList<ProjectFile> m_files;
     std::optional<ProjectFile> m_selectedNode;

@@ -31,6 +31,11 @@ signals:
 
 private:
     void save() const;
+    void applyLoaded(const QStringList &loaded);
 
     QStringList m_paths;
+    // Set while a load is in flight and the list changed meanwhile, so that
+    // the loaded list does not wipe out a folder opened in the first moment.
+    bool m_loading = false;
+    bool m_changedWhileLoading = false;
 };

@@ -1,0 +1,572 @@
+#include "features/project/project_service.h"
+
+#include "core/paths.h"
+#include "features/project/project_scanner.h"
+#include "features/project/sample_project.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+ProjectFile tabRecord(const QString &name, const QString &path)
+{
+    return ProjectFile{name, path, false, {}};
+}
+
+// Strict: any byte sequence that is not UTF-8 makes the whole read fail, so a
+// file in another encoding is never shown (and later saved) mangled. A leading
+// byte-order mark stays in the text so that saving writes the same bytes.
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// Through a temporary file renamed over the old one: an interrupted write
+// leaves the old file whole.
+bool writeText(const QString &path, const QString &text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+// A dangling link exists as an entry although QFileInfo::exists() says no.
+bool entryExists(const QFileInfo &info)
+{
+    return info.exists() || info.isSymLink();
+}
+
+bool isLink(const QFileInfo &info)
+{
+    return info.isSymLink() || info.isJunction();
+}
+
+// Removes a link itself, whatever it points at.
+bool removeLink(const QString &path)
+{
+    return QFile::remove(path) || QDir().rmdir(path);
+}
+
+bool removeFile(const QString &path)
+{
+    if (QFile::remove(path))
+        return true;
+    // A read-only file cannot be deleted on Windows; the user asked for it to go.
+    QFile file(path);
+    return file.setPermissions(file.permissions() | QFileDevice::WriteOwner) && file.remove();
+}
+
+// Unlike a plain recursive delete this never walks through a link (symbolic
+// link or junction) inside the folder: links go as entries.
+bool removeFolder(const QString &path)
+{
+    bool removedAll = true;
+    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString entry = it.filePath();
+        const bool removed = isLink(info) ? removeLink(entry)
+                           : info.isDir() ? removeFolder(entry)
+                                          : removeFile(entry);
+        removedAll = removedAll && removed;
+    }
+    return removedAll && QDir().rmdir(path);
+}
+
+bool removeEntry(const QString &path)
+{
+    const QFileInfo info(path);
+    if (isLink(info))
+        return removeLink(path);
+    return info.isDir() ? removeFolder(path) : removeFile(path);
+}
+
+// The new path of an entry affected by renaming oldPath to newPath: the entry
+// itself, or (for a folder) anything inside it.
+std::optional<QString> movedPath(const QString &path, const QString &oldPath, const QString &newPath,
+                                 bool isFolder)
+{
+    if (path == oldPath)
+        return newPath;
+    if (isFolder && paths::isInside(path, oldPath))
+        return newPath + paths::restAfter(path, oldPath);
+    return std::nullopt;
+}
+
+bool isGone(const QString &path, const QString &deleted)
+{
+    return path == deleted || paths::isInside(path, deleted);
+}
+
+using TextMap = QHash<QString, QString>;
+
+bool remapKeys(TextMap &map, const QString &oldPath, const QString &newPath, bool isFolder)
+{
+    TextMap remapped;
+    bool moved = false;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const std::optional<QString> target = movedPath(it.key(), oldPath, newPath, isFolder);
+        moved = moved || target.has_value();
+        remapped.insert(target.value_or(it.key()), it.value());
+    }
+    map.swap(remapped);
+    return moved;
+}
+
+bool remapSet(QSet<QString> &set, const QString &oldPath, const QString &newPath, bool isFolder)
+{
+    QSet<QString> remapped;
+    bool moved = false;
+    for (const QString &path : std::as_const(set)) {
+        const std::optional<QString> target = movedPath(path, oldPath, newPath, isFolder);
+        moved = moved || target.has_value();
+        remapped.insert(target.value_or(path));
+    }
+    set.swap(remapped);
+    return moved;
+}
+
+bool dropKeys(TextMap &map, const QString &deleted)
+{
+    bool dropped = false;
+    for (auto it = map.begin(); it != map.end();) {
+        if (isGone(it.key(), deleted)) {
+            it = map.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
+bool samePath(const std::optional<ProjectFile> &a, const std::optional<ProjectFile> &b)
+{
+    return a.has_value() == b.has_value() && (!a || a->path == b->path);
+}
+
+} // namespace
+
+ProjectService::ProjectService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+// Scans still running finish in the thread pool; their watchers die with us.
+ProjectService::~ProjectService() = default;
+
+void ProjectService::setOnProjectOpened(std::function<void(const QString &)> callback)
+{
+    m_onProjectOpened = std::move(callback);
+}
+
+// --- project and tree ---
+
+void ProjectService::openProject(const QString &path, std::function<void()> done)
+{
+    const bool selectionCleared = m_selectedNode.has_value();
+    m_rootPath = path;
+    forgetOpenFiles();
+    m_firstScanOfProject = m_lastScan + 1;
+    refreshFiles([this, path, selectionCleared, done = std::move(done)](bool) {
+        emitChanged(true, selectionCleared);
+        if (m_onProjectOpened)
+            m_onProjectOpened(path);
+        if (done)
+            done();
+    });
+}
+
+void ProjectService::closeProject()
+{
+    const bool selectionCleared = m_selectedNode.has_value();
+    m_rootPath.reset();
+    m_files = {};
+    forgetOpenFiles();
+    m_firstScanOfProject = m_lastScan + 1;
+    emitChanged(true, selectionCleared);
+}
+
+bool ProjectService::isScanning() const
+{
+    return m_pendingScans > 0;
+}
+
+QString ProjectService::defaultProjectsDir()
+{
+    QString base = QStringLiteral(".");
+    if (qEnvironmentVariableIsSet("USERPROFILE"))
+        base = qEnvironmentVariable("USERPROFILE");
+    else if (qEnvironmentVariableIsSet("HOME"))
+        base = qEnvironmentVariable("HOME");
+    return paths::join(base, QStringLiteral("TarvikProjects"));
+}
+
+std::optional<ProjectFile> ProjectService::findNode(const QList<ProjectFile> &nodes, const QString &path)
+{
+    for (const ProjectFile &node : nodes) {
+        if (node.path == path)
+            return node;
+        if (std::optional<ProjectFile> hit = findNode(node.children, path))
+            return hit;
+    }
+    return std::nullopt;
+}
+
+QList<ProjectFile> ProjectService::scanDirectory(const QString &folder)
+{
+    return ProjectScanner::scan(folder);
+}
+
+void ProjectService::refreshFiles(std::function<void(bool landed)> finished)
+{
+    if (!m_rootPath) {
+        finished(false);
+        return;
+    }
+    const quint64 scan = ++m_lastScan;
+    ++m_pendingScans;
+    auto *watcher = new QFutureWatcher<QList<ProjectFile>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, scan, finished = std::move(finished)] {
+        --m_pendingScans;
+        watcher->deleteLater();
+        // A scan of a project that was closed or replaced meanwhile, or one
+        // overtaken by a newer scan, must not bring back an old tree.
+        const bool landed = scan >= m_firstScanOfProject && scan > m_landedScan;
+        if (landed) {
+            m_files = watcher->result();
+            m_landedScan = scan;
+        }
+        finished(landed);
+    });
+    watcher->setFuture(QtConcurrent::run(&ProjectService::scanDirectory, *m_rootPath));
+}
+
+bool ProjectService::syncSelectedNode(const QString &path)
+{
+    const std::optional<ProjectFile> node = findNode(m_files, path);
+    return node && setSelectedNode(node);
+}
+
+bool ProjectService::setSelectedNode(const std::optional<ProjectFile> &node)
+{
+    const bool moved = !samePath(m_selectedNode, node);
+    m_selectedNode = node;
+    return moved;
+}
+
+void ProjectService::forgetOpenFiles()
+{
+    m_selectedNode.reset();
+    m_openTabs.clear();
+    m_buffers.clear();
+    m_savedContents.clear();
+    m_unreadable.clear();
+    m_activePath.reset();
+}
+
+void ProjectService::emitChanged(bool tree, bool selection)
+{
+    emit changed();
+    if (tree)
+        emit treeChanged();
+    if (selection)
+        emit selectionChanged();
+}
+
+// --- tabs and buffers ---
+
+bool ProjectService::hasTab(const QString &path) const
+{
+    return std::any_of(m_openTabs.cbegin(), m_openTabs.cend(),
+                       [&](const ProjectFile &tab) { return tab.path == path; });
+}
+
+void ProjectService::loadFromDisk(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    m_buffers.insert(path, text.value_or(QString()));
+    m_savedContents.insert(path, text.value_or(QString()));
+    if (text)
+        m_unreadable.remove(path);
+    else
+        m_unreadable.insert(path);
+}
+
+void ProjectService::openTab(const ProjectFile &file)
+{
+    if (!hasTab(file.path)) {
+        m_openTabs.append(tabRecord(file.name, file.path));
+        // An unreadable file gets another chance each time its tab opens.
+        if (!m_buffers.contains(file.path) || m_unreadable.contains(file.path))
+            loadFromDisk(file.path);
+    }
+    m_activePath = file.path;
+    emitChanged(false, setSelectedNode(file));
+}
+
+void ProjectService::activateTab(const QString &path)
+{
+    if (path == m_activePath || !hasTab(path))
+        return;
+    m_activePath = path;
+    emitChanged(false, syncSelectedNode(path));
+}
+
+void ProjectService::activateNextTab(bool forward)
+{
+    const qsizetype count = m_openTabs.size();
+    if (count == 0)
+        return;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (m_openTabs.at(i).path == m_activePath) {
+            index = i;
+            break;
+        }
+    }
+    const qsizetype next = forward ? (index + 1) % count : (index - 1 + count) % count;
+    m_activePath = m_openTabs.at(next).path;
+    emitChanged(false, syncSelectedNode(*m_activePath));
+}
+
+void ProjectService::closeTab(const QString &path)
+{
+    const auto found = std::find_if(m_openTabs.cbegin(), m_openTabs.cend(),
+                                    [&](const ProjectFile &tab) { return tab.path == path; });
+    if (found == m_openTabs.cend())
+        return;
+    const qsizetype position = found - m_openTabs.cbegin();
+    m_openTabs.removeAt(position);
+    bool selection = false;
+    if (path == m_activePath) {
+        if (m_openTabs.isEmpty()) {
+            m_activePath.reset();
+            selection = setSelectedNode(std::nullopt);
+        } else {
+            m_activePath = m_openTabs.at(std::min(position, m_openTabs.size() - 1)).path;
+            selection = syncSelectedNode(*m_activePath);
+        }
+    }
+    emitChanged(false, selection);
+}
+
+void ProjectService::setBuffer(const QString &path, const QString &text)
+{
+    const auto it = m_buffers.constFind(path);
+    if (it != m_buffers.cend() && *it == text)
+        return;
+    m_buffers.insert(path, text);
+    emit changed();
+}
+
+bool ProjectService::isDirty(const QString &path) const
+{
+    return buffer(path) != savedContent(path);
+}
+
+bool ProjectService::isUnreadable(const QString &path) const
+{
+    return m_unreadable.contains(path);
+}
+
+std::optional<QString> ProjectService::readFile(const QString &path)
+{
+    if (const auto it = m_buffers.constFind(path); it != m_buffers.cend())
+        return *it;
+    std::optional<QString> text = readText(path);
+    if (text) {
+        m_buffers.insert(path, *text);
+        m_savedContents.insert(path, *text);
+        m_unreadable.remove(path);
+    }
+    return text;
+}
+
+bool ProjectService::saveFile(const QString &path, const QString &text)
+{
+    // The empty text an unreadable file opened with must never replace its bytes.
+    if (m_unreadable.contains(path) || !writeText(path, text))
+        return false;
+    markSaved(path, text);
+    emit changed();
+    return true;
+}
+
+void ProjectService::markSaved(const QString &path, const QString &text)
+{
+    m_buffers.insert(path, text);
+    m_savedContents.insert(path, text);
+}
+
+std::optional<QString> ProjectService::buffer(const QString &path) const
+{
+    const auto it = m_buffers.constFind(path);
+    return it == m_buffers.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+std::optional<QString> ProjectService::savedContent(const QString &path) const
+{
+    const auto it = m_savedContents.constFind(path);
+    return it == m_savedContents.cend() ? std::nullopt : std::optional<QString>(*it);
+}
+
+std::optional<ProjectFile> ProjectService::activeFile() const
+{
+    if (!m_activePath)
+        return std::nullopt;
+    for (const ProjectFile &tab : m_openTabs) {
+        if (tab.path == *m_activePath)
+            return tab;
+    }
+    return std::nullopt;
+}
+
+// --- file operations ---
+
+bool ProjectService::createFile(const QString &path)
+{
+    if (entryExists(QFileInfo(path)))
+        return false;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    // NewOnly: never truncates an entry that appeared since the test above.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    file.close();
+    refresh();
+    return true;
+}
+
+bool ProjectService::createDirectory(const QString &path)
+{
+    if (entryExists(QFileInfo(path)) || !QDir().mkpath(path))
+        return false;
+    refresh();
+    return true;
+}
+
+bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
+{
+    const QFileInfo oldInfo(oldPath);
+    // POSIX rename would silently replace an existing file or empty folder.
+    if (!entryExists(oldInfo) || entryExists(QFileInfo(newPath)))
+        return false;
+    const bool isFolder = oldInfo.isDir();
+    const bool renamed = isFolder ? QDir().rename(oldPath, newPath) : QFile::rename(oldPath, newPath);
+    if (!renamed)
+        return false;
+    const bool openFilesMoved = repointOpenFiles(oldPath, newPath, isFolder);
+    const bool selection = m_selectedNode && m_selectedNode->path == oldPath;
+    if (selection)
+        m_selectedNode.reset();
+    if (openFilesMoved || selection)
+        emitChanged(false, selection);
+    refresh();
+    return true;
+}
+
+bool ProjectService::repointOpenFiles(const QString &oldPath, const QString &newPath, bool isFolder)
+{
+    bool moved = false;
+    for (ProjectFile &tab : m_openTabs) {
+        if (const std::optional<QString> target = movedPath(tab.path, oldPath, newPath, isFolder)) {
+            const QString name = tab.path == oldPath ? paths::fileName(newPath) : tab.name;
+            tab = tabRecord(name, *target);
+            moved = true;
+        }
+    }
+    moved = remapKeys(m_buffers, oldPath, newPath, isFolder) || moved;
+    moved = remapKeys(m_savedContents, oldPath, newPath, isFolder) || moved;
+    remapSet(m_unreadable, oldPath, newPath, isFolder);
+    if (m_activePath) {
+        if (const std::optional<QString> target = movedPath(*m_activePath, oldPath, newPath, isFolder)) {
+            m_activePath = target;
+            moved = true;
+        }
+    }
+    return moved;
+}
+
+bool ProjectService::deleteFile(const QString &path)
+{
+    if (!entryExists(QFileInfo(path)) || !removeEntry(path))
+        return false;
+    const bool openFilesDropped = dropOpenFiles(path);
+    const bool selection = m_selectedNode && m_selectedNode->path == path;
+    if (selection)
+        m_selectedNode.reset();
+    if (openFilesDropped || selection)
+        emitChanged(false, selection);
+    refresh();
+    return true;
+}
+
+bool ProjectService::dropOpenFiles(const QString &path)
+{
+    bool dropped = m_openTabs.removeIf([&](const ProjectFile &tab) { return isGone(tab.path, path); }) > 0;
+    dropped = dropKeys(m_buffers, path) || dropped;
+    dropped = dropKeys(m_savedContents, path) || dropped;
+    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, path); });
+    if (m_activePath && isGone(*m_activePath, path)) {
+        m_activePath = m_openTabs.isEmpty() ? std::nullopt : std::optional<QString>(m_openTabs.last().path);
+        dropped = true;
+    }
+    return dropped;
+}
+
+void ProjectService::refresh(std::function<void()> done)
+{
+    refreshFiles([this, done = std::move(done)](bool landed) {
+        emitChanged(landed, false);
+        if (done)
+            done();
+    });
+}
+
+void ProjectService::selectNode(const ProjectFile &node)
+{
+    const bool moved = setSelectedNode(node);
+    emitChanged(false, moved);
+}
+
+// --- sample project ---
+
+void ProjectService::createSamples(std::function<void()> done)
+{
+    const QString root = paths::join(defaultProjectsDir(), sample_project::folderName());
+    for (const SampleFile &sample : sample_project::files()) {
+        const QString folder = paths::join(root, sample.folder);
+        if (!QDir().mkpath(folder) || !writeText(paths::join(folder, sample.fileName), sample.content))
+            return;
+    }
+    openProject(root, std::move(done));
+}
