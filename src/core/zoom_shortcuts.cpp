@@ -26,9 +26,9 @@ ZoomShortcuts::ZoomShortcuts(ZoomController &zoom, QWidget *home)
     bind(home, Qt::CTRL | Qt::Key_Equal, in);
     bind(home, Qt::CTRL | Qt::SHIFT | Qt::Key_Equal, in);
     bind(home, Qt::CTRL | Qt::SHIFT | Qt::Key_Plus, in); // Ctrl+Shift+= on US layouts
-    bind(home, Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus, in);
+    bind(home, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus, in);
     bind(home, Qt::CTRL | Qt::Key_Minus, out);
-    bind(home, Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus, out);
+    bind(home, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus, out);
     bind(home, Qt::CTRL | Qt::Key_0, reset);
-    bind(home, Qt::CTRL | Qt::KeypadModifier | Qt::Key_0, reset);
+    bind(home, Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_0, reset);
 }
