@@ -1,0 +1,25 @@
+#pragma once
+
+#include "lang/source_pos.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvik {
+
+struct ClassDecl {
+    std::string name;
+    SourcePos pos;
+    std::string parentName; // empty without a parent
+    SourcePos parentPos;
+    int parent = -1;
+    std::vector<int> methods;    // own methods, as function indices
+    int ownConstructor = -1;     // function index of its own निर्माण
+    int fieldSetup = -1;         // function that gives the declared fields their first values
+    // Filled by the resolver, inherited entries included:
+    int constructor = -1;
+    std::unordered_map<int, int> methodTable; // symbol -> function index
+};
+
+} // namespace tarvik

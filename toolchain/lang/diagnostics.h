@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lang/source_pos.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+// Collects the errors found while checking a file, so that one run of
+// `tarvik build` can report all of them.
+class Diagnostics {
+public:
+    struct Entry {
+        SourcePos pos;
+        std::string message;
+    };
+
+    void error(SourcePos pos, std::string message);
+    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+
+    // "FILE:LINE:COLUMN: message" lines in source order, each ending in '\n'.
+    std::string format(const std::string& fileName) const;
+
+    static std::string formatOne(const std::string& fileName, SourcePos pos,
+                                 const std::string& message);
+
+private:
+    std::vector<Entry> entries_;
+};
+
+} // namespace tarvik

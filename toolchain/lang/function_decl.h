@@ -1,0 +1,30 @@
+#pragma once
+
+#include "lang/stmt.h"
+
+#include <string>
+#include <vector>
+
+namespace tarvik {
+
+// A function, a method, a constructor (निर्माण) or a class's field set-up.
+struct FunctionDecl {
+    struct Param {
+        std::string name;
+        std::string type; // empty when not given
+        SourcePos pos;
+    };
+
+    std::string name;
+    SourcePos pos;
+    std::vector<Param> params;
+    std::string returnType;
+    std::vector<StmtPtr> body;
+    int classIndex = -1; // set for methods: slot 0 then holds यो
+    int slotCount = 0;   // frame size, set by the resolver
+
+    bool isMethod() const { return classIndex >= 0; }
+    int firstParamSlot() const { return isMethod() ? 1 : 0; }
+};
+
+} // namespace tarvik

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "lang/source_pos.h"
+#include "lang/value.h"
+
+#include <cstddef>
+
+namespace tarvik {
+
+// The position `index` names in a list or text of `size` items; throws a
+// RuntimeError at `pos` when it is not an integer or out of range.
+std::size_t checkIndex(const Value& index, std::size_t size, SourcePos pos);
+
+} // namespace tarvik

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "lang/builtins.h"
+#include "lang/program.h"
+#include "lang/run_options.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+namespace tarvik {
+
+// Runs a resolved Program by walking its tree. Locals live in slots of a
+// value stack, globals in a flat array; errors are thrown as RuntimeError.
+class Interpreter {
+public:
+    Interpreter(const Program& program, const RunOptions& options, std::istream& in, std::ostream& out);
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+    ~Interpreter();
+
+    void run();
+
+private:
+    enum class Flow { Next, Return };
+
+    Flow execBlock(const std::vector<StmtPtr>& block, Value* locals);
+    Flow execStmt(const Stmt& stmt, Value* locals);
+    Flow execForEach(const Stmt& stmt, Value* locals);
+    void assign(const Expr& target, Value value, Value* locals);
+    void assignIndex(const Expr& target, Value value, Value* locals);
+    void countStep(SourcePos pos);
+
+    Value eval(const Expr& expr, Value* locals);
+    Value evalList(const Expr& expr, Value* locals);
+    Value evalIndex(const Expr& expr, Value* locals);
+    Value evalField(const Expr& expr, Value* locals);
+    Value evalNegate(const Expr& expr, Value* locals);
+    Value evalBinary(const Expr& expr, Value* locals);
+    Value evalCall(const Expr& expr, Value* locals);
+    Value evalMethodCall(const Expr& expr, Value* locals);
+    Value evalNew(const Expr& expr, Value* locals);
+
+    Value callFunction(const FunctionDecl& function, const Expr& call, std::size_t firstArg,
+                       Value* locals, const Value* self);
+    Value callBuiltin(int id, const Expr& call, std::size_t firstArg, Value* locals);
+    Value* pushFrame(const FunctionDecl& function, SourcePos pos);
+    Value runFrame(const FunctionDecl& function, Value* frame);
+    void setUpFields(const ClassDecl& decl, const Value& object, SourcePos pos);
+
+    const Program& program_;
+    RunOptions options_;
+    Builtins builtins_;
+    std::vector<Value> globals_;
+    std::unique_ptr<Value[]> stack_;
+    std::size_t stackTop_ = 0;
+    std::uintptr_t nativeStackBase_ = 0;
+    std::uint64_t steps_ = 0;
+    std::uint64_t maxSteps_ = 0;
+    Value returnValue_;
+};
+
+} // namespace tarvik

@@ -1,0 +1,295 @@
+#include "lang/resolver.h"
+
+#include "lang/builtins.h"
+
+namespace tarvik {
+
+namespace {
+
+std::string quoted(const std::string& name)
+{
+    return "'" + name + "'";
+}
+
+// Turns call(callee, args...) into a call node whose children are the args.
+void dropCallee(Expr& call, ExprKind kind, int index)
+{
+    call.kind = kind;
+    call.index = index;
+    call.name = call.children.front()->name;
+    call.children.erase(call.children.begin());
+}
+
+} // namespace
+
+Resolver::Resolver(Program& program, Diagnostics& diagnostics)
+    : program_(program), diagnostics_(diagnostics)
+{
+}
+
+void Resolver::resolve()
+{
+    declareFunctionsAndClasses();
+    declareGlobals(program_.main);
+    linkClasses();
+    for (auto& function : program_.functions)
+        resolveFunction(*function);
+    resolveBlock(program_.main);
+}
+
+void Resolver::declareFunctionsAndClasses()
+{
+    for (std::size_t i = 0; i < program_.classes.size(); ++i) {
+        const ClassDecl& decl = *program_.classes[i];
+        if (decl.name.empty())
+            continue;
+        if (!classes_.try_emplace(decl.name, static_cast<int>(i)).second)
+            diagnostics_.error(decl.pos, "प्रकार " + quoted(decl.name) + " पहिले नै परिभाषित छ");
+    }
+    for (std::size_t i = 0; i < program_.functions.size(); ++i) {
+        const FunctionDecl& decl = *program_.functions[i];
+        if (decl.isMethod() || decl.name.empty())
+            continue;
+        if (classes_.count(decl.name) || !functions_.try_emplace(decl.name, static_cast<int>(i)).second)
+            diagnostics_.error(decl.pos, quoted(decl.name) + " नाम पहिले नै परिभाषित छ");
+    }
+}
+
+// Every name that top-level code declares or assigns becomes a global, so
+// functions can use globals defined further down the file.
+void Resolver::declareGlobals(const std::vector<StmtPtr>& block)
+{
+    for (const auto& stmt : block) {
+        switch (stmt->kind) {
+        case StmtKind::Declare:
+        case StmtKind::ForEach: declareGlobal(*stmt->target, stmt->constant); break;
+        case StmtKind::Assign:
+            if (stmt->target->kind == ExprKind::Name)
+                declareGlobal(*stmt->target, false);
+            break;
+        default: break;
+        }
+        declareGlobals(stmt->body);
+        declareGlobals(stmt->elseBody);
+    }
+}
+
+void Resolver::declareGlobal(const Expr& name, bool constant)
+{
+    if (functions_.count(name.name) || classes_.count(name.name)) {
+        diagnostics_.error(name.pos, quoted(name.name) + " कार्य वा प्रकारको नाम हो; चलको नाम हुन सक्दैन");
+        return;
+    }
+    if (constant && globals_.count(name.name))
+        diagnostics_.error(name.pos, "स्थिर " + quoted(name.name) + " को नाम पहिले नै प्रयोग भइसकेको छ");
+    if (constant)
+        globalConstants_.insert(name.name);
+    if (globals_.try_emplace(name.name, static_cast<int>(program_.globalNames.size())).second)
+        program_.globalNames.push_back(name.name);
+}
+
+void Resolver::linkClasses()
+{
+    std::vector<int> state(program_.classes.size(), 0); // 0 new, 1 in progress, 2 done
+    for (std::size_t i = 0; i < program_.classes.size(); ++i)
+        linkClass(static_cast<int>(i), state);
+}
+
+// Fills a class's method table and constructor, its parent's first.
+void Resolver::linkClass(int classIndex, std::vector<int>& state)
+{
+    auto& status = state[static_cast<std::size_t>(classIndex)];
+    if (status != 0)
+        return;
+    status = 1;
+    ClassDecl& decl = *program_.classes[static_cast<std::size_t>(classIndex)];
+    if (!decl.parentName.empty()) {
+        const auto parent = classes_.find(decl.parentName);
+        if (parent == classes_.end()) {
+            diagnostics_.error(decl.parentPos, "प्रकार " + quoted(decl.parentName) + " परिभाषित छैन");
+        } else if (state[static_cast<std::size_t>(parent->second)] == 1) {
+            diagnostics_.error(decl.parentPos, "प्रकार " + quoted(decl.name) + " आफ्नै पुर्खा बन्न सक्दैन");
+        } else {
+            linkClass(parent->second, state);
+            const ClassDecl& base = *program_.classes[static_cast<std::size_t>(parent->second)];
+            decl.parent = parent->second;
+            decl.methodTable = base.methodTable;
+            decl.constructor = base.constructor;
+        }
+    }
+    std::unordered_set<int> own;
+    for (const int method : decl.methods) {
+        const FunctionDecl& function = *program_.functions[static_cast<std::size_t>(method)];
+        const int symbol = program_.symbols.intern(function.name);
+        if (!own.insert(symbol).second)
+            diagnostics_.error(function.pos, "कार्य " + quoted(function.name) + " यो प्रकारमा पहिले नै छ");
+        decl.methodTable[symbol] = method;
+    }
+    if (decl.ownConstructor >= 0)
+        decl.constructor = decl.ownConstructor;
+    status = 2;
+}
+
+void Resolver::resolveFunction(FunctionDecl& function)
+{
+    FunctionScope scope;
+    scope.function = &function;
+    scope.slotCount = function.firstParamSlot();
+    for (const auto& param : function.params) {
+        if (!scope.locals.try_emplace(param.name, scope.slotCount).second)
+            diagnostics_.error(param.pos, "प्यारामिटर " + quoted(param.name) + " दुई पटक आयो");
+        else
+            ++scope.slotCount;
+    }
+    scope_ = &scope;
+    resolveBlock(function.body);
+    scope_ = nullptr;
+    function.slotCount = scope.slotCount;
+}
+
+void Resolver::resolveBlock(std::vector<StmtPtr>& block)
+{
+    for (auto& stmt : block)
+        resolveStmt(*stmt);
+}
+
+void Resolver::resolveStmt(Stmt& stmt)
+{
+    switch (stmt.kind) {
+    case StmtKind::Return:
+        if (!scope_)
+            diagnostics_.error(stmt.pos, "'फर्काऊ' कार्य भित्र मात्र प्रयोग गर्न सकिन्छ");
+        break;
+    case StmtKind::ForEach:
+        // The list is evaluated before the loop variable exists.
+        resolveExpr(*stmt.value);
+        resolveBinding(*stmt.target, true, false);
+        resolveBlock(stmt.body);
+        return;
+    default: break;
+    }
+    if (stmt.value)
+        resolveExpr(*stmt.value);
+    if (stmt.target)
+        resolveBinding(*stmt.target, stmt.kind == StmtKind::Declare, stmt.constant);
+    resolveBlock(stmt.body);
+    resolveBlock(stmt.elseBody);
+}
+
+void Resolver::resolveBinding(Expr& target, bool declares, bool constant)
+{
+    if (target.kind == ExprKind::Name)
+        bindName(target, declares, constant);
+    else
+        resolveExpr(target);
+}
+
+// Inside a function: a declaration makes a local; a plain assignment updates
+// a local or global of that name, or else makes a new local.
+void Resolver::bindName(Expr& name, bool declares, bool constant)
+{
+    if (!scope_) {
+        const auto global = globals_.find(name.name);
+        if (global == globals_.end())
+            return; // a clash with a function or class, reported already
+        if (!declares && globalConstants_.count(name.name))
+            diagnostics_.error(name.pos, "स्थिर " + quoted(name.name) + " को मान बदल्न मिल्दैन");
+        name.kind = ExprKind::Global;
+        name.index = global->second;
+        return;
+    }
+    const auto local = scope_->locals.find(name.name);
+    if (local != scope_->locals.end()) {
+        if (scope_->constants.count(name.name))
+            diagnostics_.error(name.pos, "स्थिर " + quoted(name.name) + " को मान बदल्न मिल्दैन");
+        name.kind = ExprKind::Local;
+        name.index = local->second;
+    } else if (const auto global = globals_.find(name.name); !declares && global != globals_.end()) {
+        if (globalConstants_.count(name.name))
+            diagnostics_.error(name.pos, "स्थिर " + quoted(name.name) + " को मान बदल्न मिल्दैन");
+        name.kind = ExprKind::Global;
+        name.index = global->second;
+    } else {
+        name.kind = ExprKind::Local;
+        name.index = scope_->slotCount++;
+        scope_->locals.emplace(name.name, name.index);
+    }
+    if (constant)
+        scope_->constants.insert(name.name);
+}
+
+void Resolver::resolveExpr(Expr& expr)
+{
+    switch (expr.kind) {
+    case ExprKind::Name: resolveName(expr); return;
+    case ExprKind::This:
+        if (!scope_ || !scope_->function->isMethod())
+            diagnostics_.error(expr.pos, "'यो' प्रकारका कार्यहरू भित्र मात्र प्रयोग गर्न सकिन्छ");
+        return;
+    case ExprKind::Call: resolveCall(expr); return;
+    case ExprKind::Field: expr.index = program_.symbols.intern(expr.name); break;
+    case ExprKind::New: {
+        const auto found = classes_.find(expr.name);
+        if (found == classes_.end())
+            diagnostics_.error(expr.pos, "प्रकार " + quoted(expr.name) + " परिभाषित छैन");
+        else
+            expr.index = found->second;
+        break;
+    }
+    default: break;
+    }
+    for (auto& child : expr.children)
+        resolveExpr(*child);
+}
+
+void Resolver::resolveName(Expr& expr)
+{
+    if (scope_) {
+        if (const auto local = scope_->locals.find(expr.name); local != scope_->locals.end()) {
+            expr.kind = ExprKind::Local;
+            expr.index = local->second;
+            return;
+        }
+    }
+    if (const auto global = globals_.find(expr.name); global != globals_.end()) {
+        expr.kind = ExprKind::Global;
+        expr.index = global->second;
+    } else if (const auto function = functions_.find(expr.name); function != functions_.end()) {
+        expr.kind = ExprKind::FunctionRef;
+        expr.index = function->second;
+    } else if (const int builtin = Builtins::find(expr.name); builtin >= 0) {
+        expr.kind = ExprKind::BuiltinRef;
+        expr.index = builtin;
+    } else if (classes_.count(expr.name)) {
+        diagnostics_.error(expr.pos, "प्रकार " + quoted(expr.name) + " बाट वस्तु बनाउन 'नयाँ "
+                                         + expr.name + "(...)' लेख्नुहोस्");
+    }
+    // Otherwise the name stays unresolved: using it is a run-time error.
+}
+
+// Calls of known functions, built-ins and methods get their own node kinds,
+// so the interpreter need not look at the callee at run time.
+void Resolver::resolveCall(Expr& call)
+{
+    Expr& callee = *call.children.front();
+    std::size_t firstUnresolved = 0;
+    if (callee.kind == ExprKind::Field) {
+        ExprPtr object = std::move(callee.children.front());
+        call.kind = ExprKind::CallMethod;
+        call.name = callee.name;
+        call.index = program_.symbols.intern(callee.name);
+        call.children.front() = std::move(object);
+    } else if (callee.kind == ExprKind::Name) {
+        resolveName(callee);
+        if (callee.kind == ExprKind::FunctionRef)
+            dropCallee(call, ExprKind::CallFunction, callee.index);
+        else if (callee.kind == ExprKind::BuiltinRef)
+            dropCallee(call, ExprKind::CallBuiltin, callee.index);
+        else
+            firstUnresolved = 1;
+    }
+    for (std::size_t i = firstUnresolved; i < call.children.size(); ++i)
+        resolveExpr(*call.children[i]);
+}
+
+} // namespace tarvik

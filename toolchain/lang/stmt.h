@@ -1,0 +1,33 @@
+#pragma once
+
+#include "lang/expr.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tarvik {
+
+enum class StmtKind : std::uint8_t {
+    Expression, // value: a call evaluated for its effect
+    Assign,     // target = value (a plain name not seen before is declared)
+    Declare,    // राख / a type / स्थिर: declares target, then assigns value
+    If,         // यदि value, body, else elseBody (else-if: one If in elseBody)
+    While,      // जबसम्म value, body
+    ForEach,    // प्रत्येक target भित्र value, body
+    Return,     // फर्काऊ value (may be null)
+};
+
+struct Stmt {
+    StmtKind kind = StmtKind::Expression;
+    SourcePos pos;
+    bool constant = false; // a स्थिर declaration
+    std::unique_ptr<Expr> target;
+    std::unique_ptr<Expr> value;
+    std::vector<std::unique_ptr<Stmt>> body;
+    std::vector<std::unique_ptr<Stmt>> elseBody;
+};
+
+using StmtPtr = std::unique_ptr<Stmt>;
+
+} // namespace tarvik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tarvik {
+
+// Gives field and method names small integer ids, so member look-ups at run
+// time compare integers instead of texts.
+class SymbolTable {
+public:
+    int intern(std::string_view name);
+    const std::string& name(int symbol) const { return names_[static_cast<std::size_t>(symbol)]; }
+
+private:
+    std::unordered_map<std::string, int> ids_;
+    std::vector<std::string> names_;
+};
+
+} // namespace tarvik

@@ -1,0 +1,209 @@
+#include "lang/value.h"
+
+#include "lang/class_decl.h"
+#include "lang/instance_object.h"
+#include "lang/list_object.h"
+#include "lang/text_object.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// Lists may contain themselves; printing and comparing stop this deep.
+constexpr int kMaxNesting = 64;
+
+std::string listText(const ListObject& list, int nesting);
+
+std::string itemText(const Value& item, int nesting)
+{
+    if (item.is(ValueKind::Text))
+        return '"' + item.asText() + '"';
+    if (item.is(ValueKind::List))
+        return listText(item.asList(), nesting + 1);
+    return item.toText();
+}
+
+std::string listText(const ListObject& list, int nesting)
+{
+    if (nesting > kMaxNesting)
+        return "[...]";
+    std::string out = "[";
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        if (i > 0)
+            out += ", ";
+        out += itemText(list.items[i], nesting);
+    }
+    return out + "]";
+}
+
+bool equalValues(const Value& a, const Value& b, int nesting);
+
+bool equalLists(const ListObject& a, const ListObject& b, int nesting)
+{
+    if (&a == &b)
+        return true;
+    if (a.items.size() != b.items.size() || nesting > kMaxNesting)
+        return false;
+    for (std::size_t i = 0; i < a.items.size(); ++i) {
+        if (!equalValues(a.items[i], b.items[i], nesting + 1))
+            return false;
+    }
+    return true;
+}
+
+bool equalValues(const Value& a, const Value& b, int nesting)
+{
+    if (a.isNumber() && b.isNumber()) {
+        if (a.is(ValueKind::Integer) && b.is(ValueKind::Integer))
+            return a.asInteger() == b.asInteger();
+        return a.toDouble() == b.toDouble();
+    }
+    if (a.kind() != b.kind())
+        return false;
+    switch (a.kind()) {
+    case ValueKind::Unset:
+    case ValueKind::Null: return true;
+    case ValueKind::Bool: return a.asBool() == b.asBool();
+    case ValueKind::Function:
+    case ValueKind::Builtin: return a.index() == b.index();
+    case ValueKind::Text: return a.asText() == b.asText();
+    case ValueKind::List: return equalLists(a.asList(), b.asList(), nesting);
+    case ValueKind::Object: return &a.asObject() == &b.asObject();
+    default: return false;
+    }
+}
+
+} // namespace
+
+Value& Value::operator=(const Value& other)
+{
+    other.retain();
+    release();
+    kind_ = other.kind_;
+    data_ = other.data_;
+    return *this;
+}
+
+Value& Value::operator=(Value&& other) noexcept
+{
+    if (this != &other) {
+        release();
+        kind_ = other.kind_;
+        data_ = other.data_;
+        other.kind_ = ValueKind::Null;
+    }
+    return *this;
+}
+
+Value Value::text(std::string s)
+{
+    Value v(ValueKind::Text);
+    v.data_.heap = new TextObject(std::move(s));
+    v.retain();
+    return v;
+}
+
+Value Value::list(std::vector<Value> items)
+{
+    Value v(ValueKind::List);
+    v.data_.heap = new ListObject(std::move(items));
+    v.retain();
+    return v;
+}
+
+Value Value::object(InstanceObject* instance)
+{
+    Value v(ValueKind::Object);
+    v.data_.heap = instance;
+    v.retain();
+    return v;
+}
+
+const std::string& Value::asText() const
+{
+    return static_cast<const TextObject*>(data_.heap)->text;
+}
+
+ListObject& Value::asList() const
+{
+    return *static_cast<ListObject*>(data_.heap);
+}
+
+InstanceObject& Value::asObject() const
+{
+    return *static_cast<InstanceObject*>(data_.heap);
+}
+
+bool Value::truthy() const
+{
+    switch (kind_) {
+    case ValueKind::Unset:
+    case ValueKind::Null: return false;
+    case ValueKind::Bool: return data_.boolean;
+    case ValueKind::Integer: return data_.integer != 0;
+    case ValueKind::Decimal: return data_.decimal != 0.0;
+    case ValueKind::Text: return !asText().empty();
+    case ValueKind::List: return !asList().items.empty();
+    default: return true;
+    }
+}
+
+bool Value::equals(const Value& other) const
+{
+    return equalValues(*this, other, 0);
+}
+
+std::string Value::toText() const
+{
+    switch (kind_) {
+    case ValueKind::Unset:
+    case ValueKind::Null: return "खाली";
+    case ValueKind::Bool: return data_.boolean ? "सत्य" : "असत्य";
+    case ValueKind::Integer: return std::to_string(data_.integer);
+    case ValueKind::Decimal: return formatDecimal(data_.decimal);
+    case ValueKind::Function:
+    case ValueKind::Builtin: return "<कार्य>";
+    case ValueKind::Text: return asText();
+    case ValueKind::List: return listText(asList(), 0);
+    case ValueKind::Object: return "<" + asObject().classDecl.name + ">";
+    }
+    return {};
+}
+
+const char* Value::typeName() const
+{
+    switch (kind_) {
+    case ValueKind::Unset:
+    case ValueKind::Null: return "खाली";
+    case ValueKind::Bool: return "सत्यअसत्य";
+    case ValueKind::Integer: return "पूर्णाङ्क";
+    case ValueKind::Decimal: return "दशमलव";
+    case ValueKind::Function:
+    case ValueKind::Builtin: return "कार्य";
+    case ValueKind::Text: return "पाठ";
+    case ValueKind::List: return "सूची";
+    case ValueKind::Object: return "वस्तु";
+    }
+    return "";
+}
+
+std::string formatDecimal(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value > 0 ? "अनन्त" : "-अनन्त";
+    if (value == 0.0)
+        return "0";
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-6 && magnitude < 1e21 ? std::chars_format::fixed
+                                                               : std::chars_format::general;
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return std::string(buffer, result.ptr);
+}
+
+} // namespace tarvik

@@ -1,0 +1,88 @@
+// The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
+// runs it. Set TARVIK_MAX_STEPS to stop programs after that many steps.
+
+#include "lang/toolchain.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#endif
+
+namespace {
+
+int usage()
+{
+    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE\n";
+    return 2;
+}
+
+bool readSource(const std::string& fileName, std::string& source)
+{
+    const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+tarvik::RunOptions optionsFromEnvironment()
+{
+    tarvik::RunOptions options;
+    if (const char* steps = std::getenv("TARVIK_MAX_STEPS"))
+        options.maxSteps = std::strtoull(steps, nullptr, 10);
+    return options;
+}
+
+int runCommand(const std::vector<std::string>& args)
+{
+    if (args.size() != 3 || (args[1] != "build" && args[1] != "run"))
+        return usage();
+    const std::string& fileName = args[2];
+    std::string source;
+    if (!readSource(fileName, source)) {
+        std::cerr << fileName << ": फाइल पढ्न सकिएन\n";
+        return 1;
+    }
+    if (args[1] == "build")
+        return tarvik::Toolchain::build(fileName, source, std::cerr);
+    return tarvik::Toolchain::run(fileName, source, std::cin, std::cout, std::cerr, optionsFromEnvironment());
+}
+
+} // namespace
+
+#ifdef _WIN32
+// Windows hands over the arguments in UTF-16; the toolchain works in UTF-8,
+// and writes UTF-8 bytes unchanged (no "\r\n" translation).
+int wmain(int argc, wchar_t** argv)
+{
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+    SetConsoleOutputCP(CP_UTF8);
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) {
+        const std::u8string utf8 = std::filesystem::path(argv[i]).u8string();
+        args.emplace_back(utf8.begin(), utf8.end());
+    }
+    std::ios::sync_with_stdio(false);
+    return runCommand(args);
+}
+#else
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    return runCommand(std::vector<std::string>(argv, argv + argc));
+}
+#endif
