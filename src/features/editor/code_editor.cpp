@@ -1,0 +1,294 @@
+#include "features/editor/code_editor.h"
+
+#include "core/colors.h"
+#include "core/theme.h"
+#include "features/editor/document_text.h"
+#include "features/editor/highlight_controller.h"
+#include "features/editor/line_number_gutter.h"
+#include "features/editor/text_edits.h"
+
+#include <QEasingCurve>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPropertyAnimation>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int revealDurationMs = 140;
+constexpr double revealTopGap = 24;   // logical pixels left above the revealed line
+constexpr double revealLeftGap = 32;  // logical pixels left of the revealed column
+
+void animateScrollBar(QPointer<QPropertyAnimation> &animation, QScrollBar *bar, int target)
+{
+    if (animation)
+        animation->stop();
+    target = std::clamp(target, bar->minimum(), bar->maximum());
+    animation = new QPropertyAnimation(bar, "value", bar);
+    animation->setDuration(revealDurationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    animation->setStartValue(bar->value());
+    animation->setEndValue(target);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+} // namespace
+
+CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent)
+    : QPlainTextEdit(parent)
+    , m_controller(controller)
+    , m_theme(theme)
+{
+    setDocument(controller.document());
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, colors::of(colors::background));
+    colours.setColor(QPalette::Text, colors::of(colors::text));
+    setPalette(colours);
+
+    m_gutter = new LineNumberGutter(*this, theme);
+
+    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::onUpdateRequest);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::syncSelectionToController);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::syncSelectionToController);
+    connect(&controller, &HighlightController::valueChanged, this, [this] {
+        syncSelectionFromController();
+        refreshFindMarks();
+    });
+    connect(&controller, &HighlightController::findChanged, this, &CodeEditor::refreshFindMarks);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CodeEditor::refreshFindMarks);
+    connect(&theme, &Theme::changed, this, &CodeEditor::applyTheme);
+
+    applyTheme();
+    syncSelectionFromController();
+    refreshFindMarks();
+}
+
+CodeEditor::~CodeEditor() = default;
+
+QWidget *CodeEditor::gutter() const
+{
+    return m_gutter;
+}
+
+void CodeEditor::applyTheme()
+{
+    setFont(m_theme.codeFont(14));
+    setCursorWidth(m_theme.px(2));
+    setTabStopDistance(fontMetrics().horizontalAdvance(u' ') * 4.0);
+    document()->setDocumentMargin(m_theme.px(8));
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    updateGutterGeometry();
+    m_gutter->update();
+    refreshFindMarks();
+}
+
+int CodeEditor::gutterWidth() const
+{
+    return m_theme.px(56);
+}
+
+void CodeEditor::updateGutterGeometry()
+{
+    const QRect area = contentsRect();
+    m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+}
+
+void CodeEditor::resizeEvent(QResizeEvent *event)
+{
+    QPlainTextEdit::resizeEvent(event);
+    updateGutterGeometry();
+    refreshFindMarks();
+}
+
+void CodeEditor::onUpdateRequest(const QRect &rect, int dy)
+{
+    if (dy != 0)
+        m_gutter->scroll(0, dy);
+    else
+        m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
+}
+
+QList<CodeEditor::GutterRow> CodeEditor::visibleGutterRows() const
+{
+    QList<GutterRow> rows;
+    const int bottomLimit = viewport()->height();
+    QTextBlock block = firstVisibleBlock();
+    qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
+    while (block.isValid() && top <= bottomLimit) {
+        const qreal height = blockBoundingRect(block).height();
+        if (block.isVisible() && top + height >= 0)
+            rows.append(GutterRow{block.blockNumber() + 1, qRound(top), qRound(top + height) - qRound(top)});
+        top += height;
+        block = block.next();
+    }
+    return rows;
+}
+
+bool CodeEditor::event(QEvent *event)
+{
+    // Tab must reach keyPressEvent rather than move the focus.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+            event->ignore();  // Ctrl+Tab and friends belong to the screen's shortcuts
+            return;
+        }
+        if (!event->isAutoRepeat() && !isReadOnly())
+            handleTab(event);
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        // Every line break in a source file is a plain line feed.
+        textCursor().insertText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+    syncSelectionToController();
+}
+
+bool CodeEditor::handleTab(QKeyEvent *event)
+{
+    if (!m_controller.hasValidSelection())
+        return false;
+    const bool dedent = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    const QString text = m_controller.text();
+    const int start = m_controller.selectionStart();
+    const int end = m_controller.selectionEnd();
+    const auto result = dedent ? text_edits::dedentEdit(text, start, end) : text_edits::indentEdit(text, start, end);
+    if (!result)
+        return false;
+    m_controller.setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
+    return true;
+}
+
+void CodeEditor::mousePressEvent(QMouseEvent *event)
+{
+    QPlainTextEdit::mousePressEvent(event);
+    // A click where the caret already is still places it for the controller.
+    syncSelectionToController();
+}
+
+void CodeEditor::wheelEvent(QWheelEvent *event)
+{
+    // Ctrl+wheel zooms the whole application, not this editor's font.
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->ignore();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(event);
+}
+
+QMimeData *CodeEditor::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    data->setText(document_text::fromDocumentText(textCursor().selectedText()));
+    return data;
+}
+
+void CodeEditor::syncSelectionToController()
+{
+    if (m_syncing)
+        return;
+    const QTextCursor cursor = textCursor();
+    m_syncing = true;
+    m_controller.setSelection(cursor.anchor(), cursor.position());
+    m_syncing = false;
+}
+
+void CodeEditor::syncSelectionFromController()
+{
+    if (m_syncing)
+        return;
+    QTextCursor cursor = textCursor();
+    m_syncing = true;
+    if (m_controller.hasValidSelection()) {
+        if (cursor.anchor() != m_controller.selectionBase() || cursor.position() != m_controller.selectionExtent()) {
+            cursor.setPosition(m_controller.selectionBase());
+            cursor.setPosition(m_controller.selectionExtent(), QTextCursor::KeepAnchor);
+            setTextCursor(cursor);
+        }
+    } else if (cursor.position() != 0 || cursor.hasSelection()) {
+        // New text: the view starts at the top until the caret is placed.
+        cursor.setPosition(0);
+        setTextCursor(cursor);
+    }
+    m_syncing = false;
+}
+
+void CodeEditor::refreshFindMarks()
+{
+    QList<QTextEdit::ExtraSelection> selections;
+    const QList<TextRange> &marks = m_controller.findMarks();
+    if (!marks.isEmpty()) {
+        // Only the marks on screen become extra selections.
+        const QTextBlock first = firstVisibleBlock();
+        QTextBlock last = first;
+        const qreal bottom = viewport()->height();
+        for (QTextBlock block = first; block.isValid(); block = block.next()) {
+            last = block;
+            if (blockBoundingGeometry(block).translated(contentOffset()).bottom() >= bottom)
+                break;
+        }
+        const int visibleStart = first.isValid() ? first.position() : 0;
+        const int visibleEnd = last.isValid() ? last.position() + last.length() : 0;
+        auto mark = std::lower_bound(marks.cbegin(), marks.cend(), visibleStart,
+                                     [](const TextRange &range, int offset) { return range.end <= offset; });
+        for (; mark != marks.cend() && mark->start < visibleEnd; ++mark) {
+            QTextEdit::ExtraSelection selection;
+            selection.cursor = QTextCursor(document());
+            selection.cursor.setPosition(mark->start);
+            selection.cursor.setPosition(mark->end, QTextCursor::KeepAnchor);
+            const bool current =
+                mark->start == m_controller.currentMatchStart() && mark->end == m_controller.currentMatchEnd();
+            selection.format.setBackground(QColor::fromRgba(current ? HighlightController::currentMatchBackground
+                                                                    : HighlightController::otherMatchBackground));
+            selections.append(selection);
+        }
+    }
+    setExtraSelections(selections);
+}
+
+void CodeEditor::revealOffset(int offset)
+{
+    if (document()->isEmpty())
+        return;
+    const int position = std::clamp(offset, 0, document()->characterCount() - 1);
+    QTimer::singleShot(0, this, [this, position] {
+        const QTextBlock block = document()->findBlock(position);
+        if (!block.isValid())
+            return;
+        const qreal lineHeight = blockBoundingRect(block).height();
+        if (lineHeight > 0) {
+            const qreal targetTop = std::max(0.0, block.blockNumber() * lineHeight - m_theme.pxF(revealTopGap));
+            // The vertical scroll bar of a plain text edit counts lines.
+            animateScrollBar(m_verticalAnimation, verticalScrollBar(), qRound(targetTop / lineHeight));
+        }
+        const int column = position - block.position();
+        const QTextLine line = block.layout()->lineForTextPosition(column);
+        const qreal x = line.isValid() ? line.cursorToX(column) : 0;
+        animateScrollBar(m_horizontalAnimation, horizontalScrollBar(),
+                         qRound(std::max(0.0, x - m_theme.pxF(revealLeftGap))));
+    });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+class HighlightController;
+class LineNumberGutter;
+class QPropertyAnimation;
+class Theme;
+
+// QPlainTextEdit on controller.document(), gutter child, soft tabs, selection kept in sync with the controller both ways.
+class CodeEditor : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
+    ~CodeEditor() override;
+
+    // Scrolls the offset's line near the top and its column into view (animated).
+    void revealOffset(int offset);
+
+    // One row of the gutter: the 1-based line number and the row's vertical
+    // extent in gutter coordinates (the same as its block in the viewport).
+    struct GutterRow
+    {
+        int number = 0;
+        int top = 0;
+        int height = 0;
+    };
+    QList<GutterRow> visibleGutterRows() const;
+    QWidget *gutter() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    QMimeData *createMimeDataFromSelection() const override;
+
+private:
+    friend class LineNumberGutter;
+
+    void applyTheme();
+    int gutterWidth() const;
+    void updateGutterGeometry();
+    void onUpdateRequest(const QRect &rect, int dy);
+    bool handleTab(QKeyEvent *event);  // true when the text or selection changed
+    void syncSelectionToController();
+    void syncSelectionFromController();
+    void refreshFindMarks();
+
+    HighlightController &m_controller;
+    Theme &m_theme;
+    LineNumberGutter *m_gutter = nullptr;
+    bool m_syncing = false;
+    QPointer<QPropertyAnimation> m_verticalAnimation;
+    QPointer<QPropertyAnimation> m_horizontalAnimation;
+};

@@ -1,0 +1,403 @@
+#include "features/editor/highlight_controller.h"
+
+#include "features/editor/document_text.h"
+
+#include <QPlainTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace {
+
+// Block state of a block whose text changed but whose colouring was put off
+// to a later time slice. It differs from every ScanState, so colouring the
+// block later always carries on into the next block.
+constexpr int deferredBlockState = -2;
+
+ScanState scanStateOf(int blockState)
+{
+    switch (blockState) {
+    case int(ScanState::blockComment):
+        return ScanState::blockComment;
+    case int(ScanState::doubleQuotedString):
+        return ScanState::doubleQuotedString;
+    case int(ScanState::singleQuotedString):
+        return ScanState::singleQuotedString;
+    default:
+        return ScanState::normal;
+    }
+}
+
+const QTextCharFormat &formatOf(TokenClass tokenClass)
+{
+    static const auto formats = [] {
+        std::array<QTextCharFormat, int(TokenClass::plain) + 1> all;
+        for (int i = 0; i < int(all.size()); ++i)
+            all[i].setForeground(QColor::fromRgba(TarvikSyntaxHighlighter::colorOf(TokenClass(i))));
+        return all;
+    }();
+    return formats[int(tokenClass)];
+}
+
+// The stand-in for a carriage return inside a line is drawn invisibly.
+const QTextCharFormat &standInFormat()
+{
+    static const QTextCharFormat format = [] {
+        QTextCharFormat f;
+        f.setForeground(Qt::transparent);
+        return f;
+    }();
+    return format;
+}
+
+} // namespace
+
+HighlightController::HighlightController(QObject *parent)
+    : QSyntaxHighlighter(parent)
+{
+    // The document is a child so that it outlives ~QSyntaxHighlighter, which detaches from it.
+    m_document = new QTextDocument(this);
+    m_document->setDocumentLayout(new QPlainTextDocumentLayout(m_document));
+    // Connected before the highlighter's own handler, so each colouring pass
+    // knows which blocks have new text.
+    connect(m_document, &QTextDocument::contentsChange, this, &HighlightController::onContentsChange);
+    setDocument(m_document);
+    connect(m_document, &QTextDocument::contentsChanged, this, &HighlightController::onContentsChanged);
+}
+
+QString HighlightController::text() const
+{
+    if (!m_textValid) {
+        m_text = document_text::fromDocument(*m_document);
+        m_textValid = true;
+    }
+    return m_text;
+}
+
+void HighlightController::setText(const QString &text)
+{
+    ++m_batchDepth;
+    m_selection = QTextCursor();
+    m_document->setPlainText(document_text::toDocument(text));
+    m_selection = QTextCursor();
+    --m_batchDepth;
+    m_textChanged = false;
+    emit valueChanged();
+}
+
+int HighlightController::selectionBase() const
+{
+    return m_selection.isNull() ? -1 : m_selection.anchor();
+}
+
+int HighlightController::selectionExtent() const
+{
+    return m_selection.isNull() ? -1 : m_selection.position();
+}
+
+int HighlightController::selectionStart() const
+{
+    return m_selection.isNull() ? -1 : m_selection.selectionStart();
+}
+
+int HighlightController::selectionEnd() const
+{
+    return m_selection.isNull() ? -1 : m_selection.selectionEnd();
+}
+
+bool HighlightController::hasValidSelection() const
+{
+    return !m_selection.isNull();
+}
+
+void HighlightController::setSelection(int base, int extent)
+{
+    const int length = m_document->characterCount() - 1;
+    const bool valid = base >= 0 && extent >= 0;
+    if (valid) {
+        base = std::min(base, length);
+        extent = std::min(extent, length);
+    }
+    if (valid == hasValidSelection() && (!valid || (base == selectionBase() && extent == selectionExtent())))
+        return;
+    if (valid) {
+        QTextCursor cursor(m_document);
+        cursor.setPosition(base);
+        cursor.setPosition(extent, QTextCursor::KeepAnchor);
+        m_selection = cursor;
+    } else {
+        m_selection = QTextCursor();
+    }
+    if (m_batchDepth == 0)
+        emit valueChanged();
+}
+
+void HighlightController::setValue(const QString &newText, int base, int extent)
+{
+    const QString old = text();
+    const qsizetype shorter = std::min(old.size(), newText.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old[prefix] == newText[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
+        ++suffix;
+
+    const int oldBase = selectionBase();
+    const int oldExtent = selectionExtent();
+    ++m_batchDepth;
+    if (old != newText) {
+        QTextCursor cursor(m_document);
+        cursor.beginEditBlock();
+        cursor.setPosition(int(prefix));
+        cursor.setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
+        cursor.insertText(document_text::toDocument(newText.mid(prefix, newText.size() - prefix - suffix)));
+        cursor.endEditBlock();
+    }
+    setSelection(base, extent);
+    --m_batchDepth;
+    const bool changed = m_textChanged || oldBase != selectionBase() || oldExtent != selectionExtent();
+    m_textChanged = false;
+    if (changed)
+        emit valueChanged();
+}
+
+bool HighlightController::highlightSyntax() const
+{
+    return m_highlightSyntax;
+}
+
+void HighlightController::setHighlightSyntax(bool on)
+{
+    if (m_highlightSyntax == on)
+        return;
+    m_highlightSyntax = on;
+    rehighlightAll();
+    invalidateFindMarks();
+    if (!m_findQuery.isEmpty())
+        emit findChanged();
+}
+
+QString HighlightController::findQuery() const
+{
+    return m_findQuery;
+}
+
+int HighlightController::currentMatchStart() const
+{
+    return m_currentMatchStart;
+}
+
+int HighlightController::currentMatchEnd() const
+{
+    return m_currentMatchEnd;
+}
+
+void HighlightController::setFindMatches(const QString &query, const QList<TextRange> &matches)
+{
+    const bool queryChanged = query != m_findQuery;
+    m_findQuery = query;
+    const TextRange first = matches.isEmpty() ? TextRange{} : matches.first();
+    m_currentMatchStart = first.start;
+    m_currentMatchEnd = first.end;
+    if (queryChanged) {
+        invalidateFindMarks();
+        emit findChanged();
+    }
+}
+
+void HighlightController::setCurrentMatch(int start, int end)
+{
+    if (start == m_currentMatchStart && end == m_currentMatchEnd)
+        return;
+    m_currentMatchStart = start;
+    m_currentMatchEnd = end;
+    emit findChanged();
+}
+
+void HighlightController::clearFind()
+{
+    if (m_findQuery.isEmpty() && m_currentMatchStart == -1)
+        return;
+    m_findQuery.clear();
+    m_currentMatchStart = -1;
+    m_currentMatchEnd = -1;
+    invalidateFindMarks();
+    emit findChanged();
+}
+
+QList<TextRange> HighlightController::findOccurrences(const QString &text, const QString &query)
+{
+    QList<TextRange> occurrences;
+    if (query.isEmpty())
+        return occurrences;
+    qsizetype from = 0;
+    while ((from = text.indexOf(query, from, Qt::CaseSensitive)) >= 0) {
+        occurrences.append(TextRange{int(from), int(from + query.size())});
+        from += query.size();
+    }
+    return occurrences;
+}
+
+const QList<TextRange> &HighlightController::findMarks() const
+{
+    if (!m_findMarksValid) {
+        m_findMarks = m_highlightSyntax ? findOccurrences(text(), m_findQuery) : QList<TextRange>();
+        m_findMarksValid = true;
+    }
+    return m_findMarks;
+}
+
+bool HighlightController::isHighlightPending() const
+{
+    return !m_resume.isEmpty();
+}
+
+void HighlightController::highlightBlock(const QString &blockText)
+{
+    beginSliceIfNeeded();
+    const QTextBlock block = currentBlock();
+    const bool textChanged = block.position() <= m_editedUpTo;
+    if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
+        deferBlock(textChanged);
+        return;
+    }
+    ++m_blocksInSlice;
+    ++m_highlightedBlocks;
+
+    const qsizetype standIn = blockText.indexOf(document_text::carriageReturnStandIn);
+    if (standIn >= 0) {
+        for (qsizetype i = standIn; i < blockText.size(); ++i) {
+            if (blockText[i] == document_text::carriageReturnStandIn)
+                setFormat(int(i), 1, standInFormat());
+        }
+    }
+    if (!m_highlightSyntax) {
+        setCurrentBlockState(int(ScanState::normal));
+        return;
+    }
+
+    m_tokens.clear();
+    const bool lastLine = !block.next().isValid();
+    const ScanState entry = scanStateOf(previousBlockState());
+    ScanState exit;
+    if (standIn >= 0) {
+        QString line = blockText;
+        line.replace(document_text::carriageReturnStandIn, u'\r');
+        exit = TarvikSyntaxHighlighter::highlightLine(line, entry, lastLine, m_tokens);
+    } else {
+        exit = TarvikSyntaxHighlighter::highlightLine(blockText, entry, lastLine, m_tokens);
+    }
+    for (const Token &token : std::as_const(m_tokens)) {
+        if (token.tokenClass != TokenClass::plain)
+            setFormat(token.start, token.length, formatOf(token.tokenClass));
+    }
+    setCurrentBlockState(int(exit));
+}
+
+// Puts the current block off to the next time slice. A block with new text is
+// marked deferred (its colours are unknown); a block that is only reached
+// because the state above it changed keeps its old colours and state, so the
+// chain of re-coloured blocks stops here for now.
+void HighlightController::deferBlock(bool textChanged)
+{
+    const QTextBlock block = currentBlock();
+    if (textChanged) {
+        setCurrentBlockState(deferredBlockState);
+    } else {
+        const auto oldFormats = block.layout()->formats();
+        for (const QTextLayout::FormatRange &range : oldFormats)
+            setFormat(range.start, range.length, range.format);
+    }
+    // One resume point per run of deferred blocks: colouring the first one
+    // carries on through the rest, since each of them changes state.
+    if (block.blockNumber() != m_lastDeferredBlock + 1 || m_resume.isEmpty()) {
+        QTextCursor resume(m_document);
+        resume.setPosition(block.position());
+        m_resume.append(resume);
+    }
+    m_lastDeferredBlock = block.blockNumber();
+    scheduleContinuation();
+}
+
+void HighlightController::beginSliceIfNeeded()
+{
+    if (m_sliceActive)
+        return;
+    m_sliceActive = true;
+    m_blocksInSlice = 0;
+    m_lastDeferredBlock = std::numeric_limits<int>::min();
+    m_slice.start();
+    // The slice lasts until control returns to the event loop.
+    QMetaObject::invokeMethod(this, [this] { m_sliceActive = false; }, Qt::QueuedConnection);
+}
+
+void HighlightController::scheduleContinuation()
+{
+    if (m_continuationQueued)
+        return;
+    m_continuationQueued = true;
+    QMetaObject::invokeMethod(this, &HighlightController::continueHighlighting, Qt::QueuedConnection);
+}
+
+void HighlightController::continueHighlighting()
+{
+    m_continuationQueued = false;
+    QList<QTextCursor> resume;
+    resume.swap(m_resume);
+    std::sort(resume.begin(), resume.end(),
+              [](const QTextCursor &a, const QTextCursor &b) { return a.position() < b.position(); });
+    m_sliceActive = false;
+    beginSliceIfNeeded();
+    m_formatting = true;
+    for (const QTextCursor &cursor : std::as_const(resume)) {
+        if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs)
+            m_resume.append(cursor);
+        else
+            rehighlightBlock(cursor.block());
+    }
+    m_formatting = false;
+    if (!m_resume.isEmpty())
+        scheduleContinuation();
+}
+
+void HighlightController::rehighlightAll()
+{
+    m_formatting = true;
+    m_editedUpTo = std::numeric_limits<int>::max();
+    rehighlight();
+    m_editedUpTo = -1;
+    m_formatting = false;
+}
+
+void HighlightController::invalidateFindMarks()
+{
+    m_findMarksValid = false;
+    m_findMarks.clear();
+}
+
+void HighlightController::onContentsChange(int from, int /*charsRemoved*/, int charsAdded)
+{
+    if (m_formatting)
+        return;
+    m_editedUpTo = from + charsAdded;
+    m_textValid = false;
+    m_textChanged = true;
+    invalidateFindMarks();
+}
+
+void HighlightController::onContentsChanged()
+{
+    if (!m_textChanged)
+        return;
+    m_editedUpTo = -1;
+    if (m_batchDepth > 0)
+        return;
+    m_textChanged = false;
+    emit valueChanged();
+}
