@@ -19,6 +19,8 @@ public:
     // Reads the file off the UI thread and replaces the list when done
     // (notifies then); a missing or bad file leaves the list unchanged.
     void load();
+    // True while a load started by load() has not been applied yet.
+    bool isLoading() const { return m_loading; }
     // Records the folder (canonical form) as the newest; ignores a path that is
     // not an existing folder.
     void add(const QString &path);
