@@ -1,0 +1,1 @@
+tarvik_add_benchmark(bench_project_scan ${CMAKE_CURRENT_SOURCE_DIR}/bench_project_scan.cpp)
