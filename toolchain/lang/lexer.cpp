@@ -153,11 +153,9 @@ std::vector<Token> Lexer::tokenize()
 void Lexer::skipComment(SourcePos start)
 {
     const char32_t next = peek(1);
-    if (next != U' ' && next != U'*' && next != U'#' && next != kNone) {
-        advance();
-        diagnostics_.error(start, "अनपेक्षित वर्ण '#' (टिप्पणीका लागि '#' पछि खाली ठाउँ चाहिन्छ)");
-        return;
-    }
+    const bool isComment = next == U' ' || next == U'*' || next == U'#' || next == kNone;
+    if (!isComment) // surely meant as a comment: report it, then skip it like one
+        diagnostics_.error(start, "टिप्पणीको '#' पछि खाली ठाउँ चाहिन्छ");
     advance();
     if (next != U'*') {
         while (!atEnd() && peek() != U'\n')

@@ -410,6 +410,8 @@ StmtPtr Parser::parseStatement()
         return nullptr;
     }
     case TokenKind::Import: fail(first.pos, "'आयात' अहिले समर्थित छैन");
+    case TokenKind::EndBlock: fail(first.pos, "यो 'अन्त्य' ले कुनै खण्ड बन्द गर्दैन");
+    case TokenKind::Else: fail(first.pos, "'नत्र' 'यदि' को खण्ड भित्र मात्र आउन सक्छ");
     case TokenKind::Public:
     case TokenKind::Private:
         fail(first.pos, "'" + first.text + "' प्रकार भित्रका सदस्यहरूमा मात्र प्रयोग हुन्छ");
@@ -417,8 +419,7 @@ StmtPtr Parser::parseStatement()
     }
     if (first.kind == TokenKind::Name && first.text == "लेख") {
         const TokenKind next = peek(1).kind;
-        if (next != TokenKind::LeftParen && next != TokenKind::Assign && next != TokenKind::Dot
-            && next != TokenKind::LeftBracket)
+        if (next != TokenKind::LeftParen && next != TokenKind::Assign)
             return parsePrint();
     }
     if (startsTypedDeclaration()) {
@@ -534,20 +535,23 @@ StmtPtr Parser::parseReturn()
 
 StmtPtr Parser::parseExpressionStatement()
 {
+    const SourcePos start = peek().pos;
     auto expr = parseExpression();
     if (match(TokenKind::Assign)) {
         if (expr->kind != ExprKind::Name && expr->kind != ExprKind::Field
             && expr->kind != ExprKind::Index)
-            fail(expr->pos, "यसलाई मान दिन मिल्दैन");
-        auto stmt = makeStmt(StmtKind::Assign, expr->pos);
+            fail(start, "यसलाई मान दिन मिल्दैन");
+        auto stmt = makeStmt(StmtKind::Assign, start);
         stmt->target = std::move(expr);
         stmt->value = parseExpression();
         expectLineEnd();
         return stmt;
     }
+    if (!atLineEnd())
+        failUnexpected("लाइनको अन्त्य");
     if (expr->kind != ExprKind::Call && expr->kind != ExprKind::New)
-        fail(expr->pos, "यो अभिव्यक्तिले केही गर्दैन: कार्य बोलाउनुहोस् वा मान दिनुहोस्");
-    auto stmt = makeStmt(StmtKind::Expression, expr->pos);
+        fail(start, "यो अभिव्यक्तिले केही गर्दैन: कार्य बोलाउनुहोस् वा मान दिनुहोस्");
+    auto stmt = makeStmt(StmtKind::Expression, start);
     stmt->value = std::move(expr);
     expectLineEnd();
     return stmt;
