@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+class Theme;
+
+// The top strip of the workspace: logo and title, then save, run and the
+// terminal toggle (in the accent colour while the bottom panel is shown).
+class EditorToolBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorToolBar(Theme &theme, QWidget *parent = nullptr);
+
+    void setTerminalVisible(bool visible);
+
+signals:
+    void saveRequested();
+    void runRequested();
+    void toggleTerminalRequested();
+
+private:
+    QToolButton *addButton(const QString &objectName, const QString &tooltip);
+    void applyTheme();
+
+    Theme &m_theme;
+    bool m_terminalVisible = true;
+    QLabel *m_title;
+    QToolButton *m_save;
+    QToolButton *m_run;
+    QToolButton *m_terminal;
+};
