@@ -75,13 +75,13 @@ void TstZoomController::keys_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<double>("expected");
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << 1.1;
-    QTest::newRow("Ctrl+Shift+=") << int(Qt::Key_Equal) << (ctrl | Qt::ShiftModifier) << 1.1;
-    QTest::newRow("Ctrl+keypad +") << int(Qt::Key_Plus) << (ctrl | Qt::KeypadModifier) << 1.1;
-    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << ctrl << 0.9;
-    QTest::newRow("Ctrl+keypad -") << int(Qt::Key_Minus) << (ctrl | Qt::KeypadModifier) << 0.9;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << 1.3;
+    QTest::newRow("Ctrl+Shift+=") << int(Qt::Key_Equal) << int(ctrl | Qt::ShiftModifier) << 1.3;
+    QTest::newRow("Ctrl+keypad +") << int(Qt::Key_Plus) << int(ctrl | Qt::KeypadModifier) << 1.3;
+    QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << ctrl << 1.1;
+    QTest::newRow("Ctrl+keypad -") << int(Qt::Key_Minus) << int(ctrl | Qt::KeypadModifier) << 1.1;
     QTest::newRow("Ctrl+0") << int(Qt::Key_0) << ctrl << 1.0;
-    QTest::newRow("Ctrl+Alt+= does not zoom") << int(Qt::Key_Equal) << (ctrl | Qt::AltModifier) << 1.2;
+    QTest::newRow("Ctrl+Alt+= does not zoom") << int(Qt::Key_Equal) << int(ctrl | Qt::AltModifier) << 1.2;
     QTest::newRow("= alone does not zoom") << int(Qt::Key_Equal) << int(Qt::NoModifier) << 1.2;
 }
 
