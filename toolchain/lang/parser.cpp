@@ -417,11 +417,8 @@ StmtPtr Parser::parseStatement()
         fail(first.pos, "'" + first.text + "' प्रकार भित्रका सदस्यहरूमा मात्र प्रयोग हुन्छ");
     default: break;
     }
-    if (first.kind == TokenKind::Name && first.text == "लेख") {
-        const TokenKind next = peek(1).kind;
-        if (next != TokenKind::LeftParen && next != TokenKind::Assign)
-            return parsePrint();
-    }
+    if (first.kind == TokenKind::Name && first.text == "लेख" && peek(1).kind != TokenKind::Assign)
+        return parsePrint();
     if (startsTypedDeclaration()) {
         const std::string type = advance().text;
         return parseDeclaration(first.pos, type, false);
@@ -445,13 +442,18 @@ StmtPtr Parser::parseDeclaration(SourcePos pos, const std::string& type, bool co
     return stmt;
 }
 
-// `लेख x` is a call of लेख with x; `लेख` alone prints an empty line.
+// A line starting with लेख calls it with the rest of the line, so `लेख x`,
+// `लेख(x)` and `लेख (x + 1) * 2` all print one value; `लेख` and `लेख()`
+// print an empty line.
 StmtPtr Parser::parsePrint()
 {
     const Token& word = advance();
     auto call = makeExpr(ExprKind::Call, word.pos);
     addChild(*call, makeName(word.text, word.pos));
-    if (!atLineEnd())
+    const bool emptyParens = check(TokenKind::LeftParen) && peek(1).kind == TokenKind::RightParen;
+    if (emptyParens)
+        pos_ += 2;
+    else if (!atLineEnd())
         addChild(*call, parseExpression());
     expectLineEnd();
     auto stmt = makeStmt(StmtKind::Expression, word.pos);
