@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Drives the real tarvik-ide binary in a real X window (Xvfb) only through
+# keyboard and mouse events, as a user would:
+#   1. start it on a project folder holding hello.tvk;
+#   2. open hello.tvk with Ctrl+P, type a line, save with Ctrl+S, check the disk;
+#   3. press F5 with the fake compiler first on the search path: it must be
+#      started with "run" and the file's path, after the file was saved;
+#   4. make the file dirty and close the window: the discard question appears
+#      and "रद्द" keeps the window.
+# A PNG screenshot of each step is kept in SCREENSHOT_DIR. Exit code 77 (a
+# skip) only when no X server can be started.
+#
+# usage: real_window_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR
+set -uo pipefail
+IDE=$1
+FAKE_BIN=$2
+SHOTS=$3
+HERE=$(cd "$(dirname "$0")" && pwd)
+PY=/usr/bin/python3
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; shot "failure"; exit 1; }
+step() { echo "step: $*"; }
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+$PY -c 'import Xlib' 2>/dev/null || skip "python3-xlib is not installed"
+
+WORK=$(mktemp -d)
+XVFB_PID=
+IDE_PID=
+cleanup() {
+  [ -n "$IDE_PID" ] && kill "$IDE_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+mkdir -p "$SHOTS"
+rm -f "$SHOTS"/*.png
+shot() { DISPLAY=${DISPLAY:-} $PY "$HERE/xhelper.py" screenshot "$SHOTS/$1.png" 2>/dev/null || true; }
+
+# Wait until a command succeeds, at most $1 tenths of a second.
+wait_for() {
+  local tenths=$1; shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- an X server of our own ---
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
+export DISPLAY=":$(head -1 "$WORK/display")"
+wait_for 50 xdotool getmouselocation || skip "the X server does not answer"
+
+# --- 1. start on a project folder ---
+PROJECT="$WORK/project"
+mkdir -p "$PROJECT" "$WORK/home"
+printf 'लेख("नमस्ते")' >"$PROJECT/hello.tvk"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+export FAKE_TARVIK_LOG="$WORK/compiler.log"
+export PATH="$FAKE_BIN:$PATH"
+unset QT_QPA_PLATFORM
+"$IDE" "$PROJECT" >"$WORK/ide.log" 2>&1 &
+IDE_PID=$!
+
+main_window() { xdotool search --onlyvisible --pid "$IDE_PID" --name 'तार्विक IDE' | head -1; }
+wait_for 300 test -n "$(main_window)" || fail "the IDE window did not appear ($(tail -5 "$WORK/ide.log"))"
+WID=$(main_window)
+sleep 1
+xdotool windowfocus --sync "$WID"
+shot 1-started
+
+# --- 2. quick open, type, save ---
+step "open hello.tvk with Ctrl+P"
+xdotool key ctrl+p
+sleep 1
+xdotool type --delay 50 "hello"
+sleep 0.5
+shot 2a-quick-open
+xdotool key Return
+sleep 1
+# Click into the text, go to its end and type a line.
+xdotool mousemove --window "$WID" 760 300 click 1
+sleep 0.3
+xdotool key ctrl+End Return
+xdotool type --delay 30 "# typed in a real window"
+xdotool key ctrl+s
+wait_for 50 grep -q '# typed in a real window' "$PROJECT/hello.tvk" \
+  || fail "Ctrl+S did not write the typed line (file: $(cat "$PROJECT/hello.tvk"))"
+grep -q 'लेख("नमस्ते")' "$PROJECT/hello.tvk" || fail "the saved file lost its first line"
+shot 2b-saved
+
+# --- 3. F5 saves first, then runs the fake compiler ---
+step "run with F5"
+xdotool type --delay 30 " again"
+xdotool key F5
+wait_for 100 grep -qx 'run' "$FAKE_TARVIK_LOG" || fail "F5 did not start the compiler with \"run\""
+grep -qx "$PROJECT/hello.tvk" "$FAKE_TARVIK_LOG" || fail "the compiler was not given the file's path ($(cat "$FAKE_TARVIK_LOG"))"
+grep -q '# typed in a real window again' "$PROJECT/hello.tvk" || fail "F5 did not save the file before the run"
+sleep 1
+shot 3-run
+
+# --- 4. closing with unsaved changes asks first ---
+step "close the window with a dirty buffer"
+xdotool type --delay 30 " dirty"
+sleep 0.3
+$PY "$HERE/xhelper.py" close "$WID"
+dialog() { xdotool search --onlyvisible --pid "$IDE_PID" --name 'बचत नगरिएका परिवर्तनहरू' | head -1; }
+wait_for 50 test -n "$(dialog)" || fail "closing a window with unsaved changes did not ask first"
+DIALOG=$(dialog)
+shot 4a-discard-question
+xdotool windowfocus --sync "$DIALOG"
+# "रद्द" is the dialog's first button and has the focus.
+xdotool key space
+wait_for 50 test -z "$(dialog)" || fail "\"रद्द\" did not close the question"
+sleep 1
+kill -0 "$IDE_PID" 2>/dev/null || fail "the IDE quit although \"रद्द\" was chosen"
+test -n "$(main_window)" || fail "the window closed although \"रद्द\" was chosen"
+shot 4b-kept-open
+
+echo "PASS: the real window test"
