@@ -1,6 +1,14 @@
 #include "core/platform.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -43,6 +51,82 @@ bool isAbsolutePath(const QString &path)
     return isAbsoluteWindowsPath(path);
 #else
     return path.startsWith(QLatin1Char('/'));
+#endif
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Owns the job object of one process; closing the last handle of a job with
+// "kill on close" ends every process in it.
+class JobObject : public QObject
+{
+public:
+    explicit JobObject(QProcess &process)
+        : QObject(&process)
+        , m_job(CreateJobObjectW(nullptr, nullptr))
+    {
+        if (!m_job)
+            return;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        SetInformationJobObject(m_job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    ~JobObject() override
+    {
+        if (m_job)
+            CloseHandle(m_job);
+    }
+    void assign(QProcess &process)
+    {
+        HANDLE handle = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE,
+                                    static_cast<DWORD>(process.processId()));
+        if (!handle)
+            return;
+        AssignProcessToJobObject(m_job, handle);
+        CloseHandle(handle);
+    }
+    void terminate()
+    {
+        if (m_job)
+            TerminateJobObject(m_job, 1);
+    }
+
+private:
+    HANDLE m_job;
+};
+
+JobObject *jobOf(QProcess &process)
+{
+    return process.findChild<JobObject *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+#endif
+
+void prepareProcessGroup(QProcess &process)
+{
+#ifdef Q_OS_WIN
+    auto *job = new JobObject(process);
+    QObject::connect(&process, &QProcess::started, job, [job, &process] { job->assign(process); });
+#else
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+#endif
+}
+
+void killProcessTree(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+#ifdef Q_OS_WIN
+    if (JobObject *job = jobOf(process))
+        job->terminate();
+    process.kill();
+#else
+    const qint64 pid = process.processId();
+    if (pid > 0)
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    process.kill();
 #endif
 }
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
+
 // What differs between Windows, where the IDE ships, and the other platforms
 // where it is built and tested.
 namespace platform {
@@ -20,5 +22,13 @@ QStringList shellArguments(const QString &commandLine);
 // elsewhere a leading '/'.
 bool isAbsolutePath(const QString &path);
 bool isAbsoluteWindowsPath(const QString &path);
+
+// Call before start(): the process and everything it starts get a process
+// group (POSIX) or job object (Windows) of their own, so that
+// killProcessTree reaches a shell's children and a program's helpers too.
+void prepareProcessGroup(QProcess &process);
+// Kills the process and everything in its group or job; does nothing when it
+// is not running. Failures are ignored (it may have ended meanwhile).
+void killProcessTree(QProcess &process);
 
 } // namespace platform

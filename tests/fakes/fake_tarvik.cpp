@@ -1,0 +1,111 @@
+// A fake compiler for the IDE's tests: `tarvik build|run SOURCE`.
+//
+// It appends its arguments to the file named by FAKE_TARVIK_LOG (one argument
+// per line, then a line "--") and its process id to the file named by
+// FAKE_TARVIK_PID, then follows the directives in SOURCE, one per
+// line:
+//   stdout: TEXT         print TEXT on standard output
+//   stderr: TEXT         print TEXT on standard error
+//   invalid-utf8: STREAM print bytes that are not UTF-8 on stdout or stderr
+//   stdin                print "stdin: eof" or "stdin: open" on standard output
+//   wait-for: PATH       wait until PATH exists (at most a minute)
+// Both streams begin and end with blank lines, so callers must trim them.
+// Other lines are ignored.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void logArguments(int argc, char **argv)
+{
+    const char *log = std::getenv("FAKE_TARVIK_LOG");
+    if (!log)
+        return;
+    std::ofstream out(log, std::ios::app | std::ios::binary);
+    for (int i = 1; i < argc; ++i)
+        out << argv[i] << '\n';
+    out << "--\n";
+}
+
+void writePid()
+{
+    const char *pidFile = std::getenv("FAKE_TARVIK_PID");
+    if (!pidFile)
+        return;
+    std::ofstream out(pidFile, std::ios::trunc | std::ios::binary);
+#ifdef _WIN32
+    out << 0;
+#else
+    out << ::getpid();
+#endif
+}
+
+bool stdinAtEnd()
+{
+#ifdef _WIN32
+    return std::getchar() == EOF;
+#else
+    pollfd fd{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&fd, 1, 2000) <= 0)
+        return false;
+    char byte;
+    return ::read(STDIN_FILENO, &byte, 1) == 0;
+#endif
+}
+
+void waitFor(const std::string &path)
+{
+    for (int i = 0; i < 6000 && !std::filesystem::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+bool take(const std::string &line, const std::string &prefix, std::string &rest)
+{
+    if (line.rfind(prefix, 0) != 0)
+        return false;
+    rest = line.substr(prefix.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    logArguments(argc, argv);
+    writePid();
+    std::fputs("\n\n", stdout);
+    std::fputs("\n  \n", stderr);
+    if (argc >= 3) {
+        std::ifstream source(argv[argc - 1], std::ios::binary);
+        std::string line, rest;
+        while (std::getline(source, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (take(line, "stdout: ", rest)) {
+                std::fprintf(stdout, "%s\n", rest.c_str());
+            } else if (take(line, "stderr: ", rest)) {
+                std::fprintf(stderr, "%s\n", rest.c_str());
+            } else if (take(line, "invalid-utf8: ", rest)) {
+                std::fputs("ok \xff\xfe\n", rest == "stderr" ? stderr : stdout);
+            } else if (line == "stdin") {
+                std::fprintf(stdout, "stdin: %s\n", stdinAtEnd() ? "eof" : "open");
+            } else if (take(line, "wait-for: ", rest)) {
+                std::fflush(stdout);
+                waitFor(rest);
+            }
+        }
+    }
+    std::fputs("\n \n", stdout);
+    std::fputs("\n\n", stderr);
+    return 3;
+}
