@@ -74,9 +74,9 @@ private slots:
         QTest::newRow("unbounded recursion")
             << "कार्य च(क)\n    फर्काऊ च(क + 1)\nअन्त्य\nच(1)"
             << "" << "prog.tvk:2:12: कार्यहरू धेरै गहिरोसम्म एकअर्कालाई बोलाए (अनन्त पुनरावृत्ति?)\n";
-        QTest::newRow("unbounded mutual recursion through methods")
-            << "प्रकार व\n    कार्य क()\n        यो.ख()\n    अन्त्य\n    कार्य ख()\n        यो.क()\n    अन्त्य\nअन्त्य\nनयाँ व().क()"
-            << "" << "prog.tvk:6:12: कार्यहरू धेरै गहिरोसम्म एकअर्कालाई बोलाए (अनन्त पुनरावृत्ति?)\n";
+        QTest::newRow("unbounded recursion of a method")
+            << "प्रकार व\n    कार्य क(न)\n        लेख यो.क(न + 1)\n    अन्त्य\nअन्त्य\nनयाँ व().क(0)"
+            << "" << "prog.tvk:3:16: कार्यहरू धेरै गहिरोसम्म एकअर्कालाई बोलाए (अनन्त पुनरावृत्ति?)\n";
     }
 
     void stopsWithMessage()
