@@ -156,11 +156,6 @@ int Builtins::find(std::string_view name)
     return -1;
 }
 
-const char* Builtins::name(int id)
-{
-    return entryOf(id).name;
-}
-
 std::string Builtins::checkArgCount(int id, std::size_t count)
 {
     const Entry& entry = entryOf(id);

@@ -18,7 +18,6 @@ public:
 
     // Id of the built-in with this name, or -1.
     static int find(std::string_view name);
-    static const char* name(int id);
     // Empty when `count` arguments are fine, else the error message.
     static std::string checkArgCount(int id, std::size_t count);
 

@@ -4,10 +4,7 @@ namespace tarvik {
 
 int SymbolTable::intern(std::string_view name)
 {
-    const auto [it, added] = ids_.try_emplace(std::string(name), static_cast<int>(names_.size()));
-    if (added)
-        names_.push_back(it->first);
-    return it->second;
+    return ids_.try_emplace(std::string(name), static_cast<int>(ids_.size())).first->second;
 }
 
 } // namespace tarvik

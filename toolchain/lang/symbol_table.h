@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace tarvik {
 
@@ -12,11 +11,9 @@ namespace tarvik {
 class SymbolTable {
 public:
     int intern(std::string_view name);
-    const std::string& name(int symbol) const { return names_[static_cast<std::size_t>(symbol)]; }
 
 private:
     std::unordered_map<std::string, int> ids_;
-    std::vector<std::string> names_;
 };
 
 } // namespace tarvik
