@@ -24,7 +24,7 @@ QList<QStringView> StreamLineSplitter::feed(QByteArrayView bytes)
 {
     QByteArray joined;
     if (!m_unfinishedCharacter.isEmpty()) {
-        joined = m_unfinishedCharacter + bytes;
+        joined = m_unfinishedCharacter + bytes.toByteArray();
         m_unfinishedCharacter.clear();
         bytes = joined;
     }
@@ -36,8 +36,9 @@ QList<QStringView> StreamLineSplitter::feed(QByteArrayView bytes)
 
 QList<QStringView> StreamLineSplitter::finish()
 {
-    // An unfinished character at the end becomes a replacement character.
-    m_pending.append(m_decoder.decode(std::exchange(m_unfinishedCharacter, {})));
+    // An unfinished character at the end becomes one replacement character.
+    if (!std::exchange(m_unfinishedCharacter, {}).isEmpty())
+        m_pending.append(QChar::ReplacementCharacter);
     m_pending.append(QLatin1Char('\n'));
     return takeCompleteLines();
 }

@@ -1,0 +1,211 @@
+#include "features/terminal/terminal_output_view.h"
+
+#include "core/colors.h"
+#include "core/theme.h"
+#include "features/terminal/terminal_session.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVariantAnimation>
+
+TerminalOutputView::TerminalOutputView(TerminalSession &session, Theme &theme, QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_session(&session)
+    , m_theme(theme)
+    , m_scrollAnimation(new QVariantAnimation(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(true);
+    m_scrollAnimation->setDuration(200);
+    m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
+    connect(&session, &TerminalSession::linesAdded, this, &TerminalOutputView::scheduleTakeIn);
+    connect(&session, &TerminalSession::linesCleared, this, &TerminalOutputView::onCleared);
+    connect(&session, &TerminalSession::scrollToBottomRequested, this, &TerminalOutputView::animateToBottom);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_session)
+            m_session->setScrollPosition(value);
+    });
+    connect(&m_theme, &Theme::changed, this, &TerminalOutputView::applyTheme);
+    m_shownLines = session.lineCount();
+    const int savedPosition = session.scrollPosition();
+    applyTheme();
+    verticalScrollBar()->setValue(savedPosition);
+}
+
+void TerminalOutputView::setInputRow(QWidget *row)
+{
+    m_inputRow = row;
+    row->setParent(viewport());
+    row->show();
+    placeInputRow();
+}
+
+QString TerminalOutputView::selectedText() const
+{
+    if (!hasSelection() || !m_session)
+        return {};
+    const qsizetype first = std::min(m_anchorRow, m_currentRow);
+    const qsizetype last = std::min(std::max(m_anchorRow, m_currentRow), m_shownLines - 1);
+    QStringList lines;
+    for (qsizetype row = first; row <= last; ++row)
+        lines.append(m_session->lineText(row).toString());
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TerminalOutputView::clearSelection()
+{
+    m_anchorRow = m_currentRow = -1;
+    viewport()->update();
+}
+
+int TerminalOutputView::margin() const
+{
+    return m_theme.px(8);
+}
+
+void TerminalOutputView::applyTheme()
+{
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, colors::of(colors::bottomPanel));
+    viewport()->setPalette(palette);
+    setFont(m_theme.codeFont(13));
+    const QFontMetrics metrics(font());
+    m_ascent = metrics.ascent();
+    m_charWidth = metrics.horizontalAdvance(QLatin1Char('M'));
+    // Each output row has 2 px below its text.
+    m_rowHeight = metrics.height() + m_theme.px(2);
+    updateScrollRange();
+    placeInputRow();
+    viewport()->update();
+}
+
+void TerminalOutputView::scheduleTakeIn()
+{
+    if (m_takeInScheduled)
+        return;
+    m_takeInScheduled = true;
+    QTimer::singleShot(0, this, &TerminalOutputView::takeInNewLines);
+}
+
+void TerminalOutputView::takeInNewLines()
+{
+    m_takeInScheduled = false;
+    if (!m_session)
+        return;
+    m_shownLines = m_session->lineCount();
+    updateScrollRange();
+    placeInputRow();
+    viewport()->update();
+}
+
+void TerminalOutputView::onCleared()
+{
+    m_shownLines = 0;
+    m_anchorRow = m_currentRow = -1;
+    updateScrollRange();
+    placeInputRow();
+    viewport()->update();
+}
+
+void TerminalOutputView::updateScrollRange()
+{
+    const int contentHeight = 2 * margin() + int(m_shownLines + 1) * m_rowHeight;
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setSingleStep(m_rowHeight);
+    const qsizetype longest = m_session ? m_session->longestLineLength() : 0;
+    const int contentWidth = 2 * margin() + int(std::min<qsizetype>(longest, 100000)) * m_charWidth;
+    horizontalScrollBar()->setRange(0, std::max(0, contentWidth - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(m_charWidth);
+}
+
+void TerminalOutputView::placeInputRow()
+{
+    if (!m_inputRow)
+        return;
+    const int y = margin() + int(m_shownLines) * m_rowHeight - verticalScrollBar()->value();
+    m_inputRow->setGeometry(margin(), y, std::max(0, viewport()->width() - 2 * margin()), m_rowHeight);
+}
+
+void TerminalOutputView::animateToBottom()
+{
+    // Lines that arrived in this turn belong to the end that we scroll to.
+    takeInNewLines();
+    m_scrollAnimation->stop();
+    m_scrollAnimation->setStartValue(verticalScrollBar()->value());
+    m_scrollAnimation->setEndValue(verticalScrollBar()->maximum());
+    m_scrollAnimation->start();
+}
+
+qsizetype TerminalOutputView::rowAt(int viewportY) const
+{
+    const int contentY = viewportY + verticalScrollBar()->value() - margin();
+    if (contentY < 0 || m_rowHeight <= 0)
+        return -1;
+    return contentY / m_rowHeight;
+}
+
+void TerminalOutputView::paintEvent(QPaintEvent *event)
+{
+    if (!m_session)
+        return;
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const int top = event->rect().top();
+    const int bottom = event->rect().bottom();
+    const qsizetype first = std::max<qsizetype>(0, rowAt(top));
+    const qsizetype last = std::min(m_shownLines - 1, rowAt(bottom));
+    const qsizetype selectionFirst = std::min(m_anchorRow, m_currentRow);
+    const qsizetype selectionLast = std::max(m_anchorRow, m_currentRow);
+    const int x = margin() - horizontalScrollBar()->value();
+    const QColor selection = colors::withOpacity(colors::accent, 0.35);
+    for (qsizetype row = first; row <= last; ++row) {
+        const int y = margin() + int(row) * m_rowHeight - verticalScrollBar()->value();
+        if (hasSelection() && row >= selectionFirst && row <= selectionLast)
+            painter.fillRect(QRect(0, y, viewport()->width(), m_rowHeight), selection);
+        painter.setPen(colors::of(m_session->lineColor(row)));
+        painter.drawText(QPoint(x, y + m_ascent), m_session->lineText(row).toString());
+    }
+}
+
+void TerminalOutputView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    placeInputRow();
+}
+
+void TerminalOutputView::scrollContentsBy(int, int)
+{
+    placeInputRow();
+    viewport()->update();
+}
+
+void TerminalOutputView::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed();
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype row = rowAt(event->position().toPoint().y());
+    if (row >= 0 && row < m_shownLines)
+        m_anchorRow = m_currentRow = row;
+    else
+        m_anchorRow = m_currentRow = -1;
+    viewport()->update();
+}
+
+void TerminalOutputView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!(event->buttons() & Qt::LeftButton) || !hasSelection())
+        return;
+    const qsizetype row = rowAt(event->position().toPoint().y());
+    m_currentRow = std::clamp<qsizetype>(row, 0, std::max<qsizetype>(0, m_shownLines - 1));
+    viewport()->update();
+}
