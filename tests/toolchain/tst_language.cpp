@@ -37,6 +37,8 @@ private slots:
             << "लेख \"क\\tख\\\\ग\\\"घ\\'\"\nलेख 'एक \"दुई\"'\nलेख \"एक\\nदुई\"" << "क\tख\\ग\"घ'\nएक \"दुई\"\nएक\nदुई\n";
         QTest::newRow("a text may span lines")
             << "लेख \"पहिलो\nदोस्रो\"" << "पहिलो\nदोस्रो\n";
+        QTest::newRow("a line break in a text is a line feed in CRLF files too")
+            << "लेख \"पहिलो\r\nदोस्रो\"\r\nलेख 1\r\n" << "पहिलो\nदोस्रो\n1\n";
         QTest::newRow("+ joins texts with numbers, booleans, खाली and lists")
             << "लेख \"क\" + 1 + 2.5\nलेख 1 + 2 + \"क\"\nलेख \"\" + सत्य + असत्य + खाली\nलेख \"स: \" + [1, \"ख\"]"
             << "क12.5\n3क\nसत्यअसत्यखाली\nस: [1, \"ख\"]\n";

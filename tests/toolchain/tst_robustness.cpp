@@ -3,12 +3,15 @@
 // well-formed FILE:LINE:COLUMN: messages. Runs the library in-process with a
 // step limit and with the file built-ins switched off.
 
+#include "tarvik_process.h"
+
 #include "lang/toolchain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sstream>
@@ -24,11 +27,14 @@ const QStringList kVocabulary = {
     "\"", "'", "\\", "#", "# ", "#*", "*#", "\n", "\n", "\n", " ", "    ", "\"पाठ\"", "😀", "\r",
 };
 
-QStringList loadSamples()
+// The sample sources; without file_handling.tvk when files must stay untouched.
+QStringList loadSamples(bool withFileWrites = true)
 {
     QStringList sources;
     const QDir dir(QStringLiteral(TARVIK_SAMPLES_DIR));
     for (const QString& name : dir.entryList({QStringLiteral("*.tvk")})) {
+        if (!withFileWrites && name == QLatin1String("file_handling.tvk"))
+            continue;
         QFile file(dir.filePath(name));
         if (file.open(QIODevice::ReadOnly))
             sources << QString::fromUtf8(file.readAll());
@@ -76,10 +82,9 @@ QByteArray randomBytes(QRandomGenerator& random)
 }
 
 // Empty when the outcome is clean, otherwise what went wrong.
-QString checkOutcome(int exitCode, const std::string& err)
+QString checkOutcome(int exitCode, const QString& messages)
 {
     static const QRegularExpression line(QStringLiteral("^prog\\.tvk:[1-9][0-9]*:[1-9][0-9]*: \\S.*$"));
-    const QString messages = QString::fromStdString(err);
     if (exitCode == 0)
         return messages.isEmpty() ? QString() : "exit code 0 with messages: " + messages;
     if (exitCode != 1)
@@ -98,7 +103,7 @@ void checkProgram(const std::string& source)
     const QString shown = QString::fromStdString(source).left(600);
     std::ostringstream buildErr;
     const int buildCode = tarvik::Toolchain::build("prog.tvk", source, buildErr);
-    const QString buildProblem = checkOutcome(buildCode, buildErr.str());
+    const QString buildProblem = checkOutcome(buildCode, QString::fromStdString(buildErr.str()));
     QVERIFY2(buildProblem.isEmpty(), qPrintable("build: " + buildProblem + "\nprogram:\n" + shown));
 
     tarvik::RunOptions options;
@@ -108,7 +113,7 @@ void checkProgram(const std::string& source)
     std::ostringstream out;
     std::ostringstream runErr;
     const int runCode = tarvik::Toolchain::run("prog.tvk", source, in, out, runErr, options);
-    const QString runProblem = checkOutcome(runCode, runErr.str());
+    const QString runProblem = checkOutcome(runCode, QString::fromStdString(runErr.str()));
     QVERIFY2(runProblem.isEmpty(), qPrintable("run: " + runProblem + "\nprogram:\n" + shown));
     if (buildCode != 0) // a program that does not build never starts
         QVERIFY2(out.str().empty() && runErr.str() == buildErr.str(), qPrintable(shown));
@@ -153,6 +158,31 @@ private slots:
             checkProgram(source);
             if (QTest::currentTestFailed())
                 return;
+        }
+    }
+
+    // The same property through the tarvik program, with TARVIK_MAX_STEPS.
+    void commandLineEndsCleanlyOnMutatedSamples()
+    {
+        QRandomGenerator random(7);
+        const QStringList samples = loadSamples(false);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TARVIK_MAX_STEPS", "20000");
+        QTemporaryDir workDir;
+        for (int round = 0; round < 25; ++round) {
+            QString source = samples[random.bounded(samples.size())];
+            for (int edits = random.bounded(1, 6); edits > 0; --edits)
+                source = mutate(source, random);
+            QFile file(workDir.filePath("prog.tvk"));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(source.toUtf8());
+            file.close();
+            for (const char* command : {"build", "run"}) {
+                const TarvikResult result = runTarvik({command, "prog.tvk"}, workDir.path(), {}, env);
+                QVERIFY2(result.finishedNormally, qPrintable(source));
+                const QString problem = checkOutcome(result.exitCode, result.err);
+                QVERIFY2(problem.isEmpty(), qPrintable(QString(command) + ": " + problem + "\nprogram:\n" + source));
+            }
         }
     }
 

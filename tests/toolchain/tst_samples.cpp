@@ -25,7 +25,8 @@ QByteArray readBytes(const QString& path)
 // document, with a line feed after each line.
 QString documentedOutput(const QString& fileName)
 {
-    const QStringList lines = QString::fromUtf8(readBytes(QStringLiteral(TARVIK_LANGUAGE_DOC))).split(u'\n');
+    QString document = QString::fromUtf8(readBytes(QStringLiteral(TARVIK_LANGUAGE_DOC)));
+    const QStringList lines = document.remove(u'\r').split(u'\n');
     const qsizetype heading = lines.indexOf(QStringLiteral("#### `%1`").arg(fileName));
     if (heading < 0)
         return QStringLiteral("<no heading for %1>").arg(fileName);

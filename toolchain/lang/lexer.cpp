@@ -185,6 +185,8 @@ void Lexer::lexText(SourcePos start, char32_t quote)
             if (atEnd())
                 break;
             c = escaped(advance());
+        } else if (c == U'\r' && peek() == U'\n') {
+            continue; // a line break in a text is "\n", whatever the file uses
         }
         utf8::append(value, c);
     }
