@@ -5,10 +5,12 @@
 #include "core/zoom_controller.h"
 #include "core/zoom_shortcuts.h"
 #include "core/zoom_wheel_listener.h"
+#include "features/editor/editor_screen.h"
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"
 
-#include <QLabel>
+#include <QCloseEvent>
+#include <QTimer>
 
 TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
     : QMainWindow(parent)
@@ -27,14 +29,34 @@ TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
 
     new ZoomWheelListener(*m_zoom, this);
 
-    auto *home = new QLabel(QStringLiteral("तार्विक IDE"), m_navigator);
-    home->setAlignment(Qt::AlignCenter);
-    new ZoomShortcuts(*m_zoom, home);
-    m_navigator->push(home);
+    m_editorScreen = new EditorScreen(services(), m_navigator);
+    new ZoomShortcuts(*m_zoom, m_editorScreen);
+    m_navigator->push(m_editorScreen);
     setCentralWidget(m_navigator);
 }
 
-TarvikDesktopIDE::~TarvikDesktopIDE() = default;
+TarvikDesktopIDE::~TarvikDesktopIDE()
+{
+    // The screens go before the services they use.
+    delete m_navigator;
+}
+
+// Unsaved buffers are not dropped without asking: the window stays open
+// unless the user chooses to go on.
+void TarvikDesktopIDE::closeEvent(QCloseEvent *event)
+{
+    if (m_closeConfirmed || !m_editorScreen->hasUnsavedChanges()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_editorScreen->confirmDiscardChanges([self = QPointer(this)](bool goOn) {
+        if (!goOn || !self)
+            return;
+        self->m_closeConfirmed = true;
+        QTimer::singleShot(0, self, &QWidget::close);
+    });
+}
 
 AppServices TarvikDesktopIDE::services()
 {

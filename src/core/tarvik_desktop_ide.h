@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 
+class EditorScreen;
 class Navigator;
 class ProjectService;
 class RecentProjectsService;
@@ -23,10 +24,15 @@ public:
     AppServices services();
     Navigator &navigator() { return *m_navigator; }
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     ZoomController *m_zoom;
     RecentProjectsService *m_recentProjects;
     ProjectService *m_projectService;
     Theme *m_theme;
     Navigator *m_navigator;
+    EditorScreen *m_editorScreen;
+    bool m_closeConfirmed = false;
 };

@@ -138,6 +138,7 @@ void EditorTabBar::rebuild()
                 emit selectRequested(path);
         });
         m_rowLayout->insertWidget(m_rowLayout->count() - 1, tab);
+        tab->show();
     }
     setVisible(!m_tabs.isEmpty());
 }

@@ -1,0 +1,588 @@
+#include "features/editor/editor_screen.h"
+
+#include "core/colors.h"
+#include "core/file_dialogs.h"
+#include "core/theme.h"
+#include "core/toast.h"
+#include "core/zoom_controller.h"
+#include "features/editor/code_editor.h"
+#include "features/editor/discard_changes_dialog.h"
+#include "features/editor/editor_status_bar.h"
+#include "features/editor/editor_tab_bar.h"
+#include "features/editor/editor_tool_bar.h"
+#include "features/editor/empty_editor_state.h"
+#include "features/editor/find_bar.h"
+#include "features/editor/find_session.h"
+#include "features/editor/go_to_line_dialog.h"
+#include "features/editor/highlight_controller.h"
+#include "features/editor/ide_menu_bar.h"
+#include "features/editor/text_edits.h"
+#include "features/project/project_explorer_controller.h"
+#include "features/project/project_service.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *divider(Qt::Orientation orientation, QWidget *parent)
+{
+    auto *line = new QWidget(parent);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(colors::css(colors::divider)));
+    if (orientation == Qt::Horizontal)
+        line->setFixedHeight(1);
+    else
+        line->setFixedWidth(1);
+    return line;
+}
+
+QVBoxLayout *column(QWidget *widget)
+{
+    auto *layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+EditorScreen::EditorScreen(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_editorController(new HighlightController(this))
+    , m_explorerController(new ProjectExplorerController(this))
+{
+    setObjectName(QStringLiteral("editorScreen"));
+    connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
+    m_pages = new QStackedWidget(this);
+    m_welcomePage = createWelcomePage();
+    buildWorkspace();
+    m_pages->addWidget(m_welcomePage);
+    m_pages->addWidget(m_workspace);
+    column(this)->addWidget(m_pages);
+    connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
+    applyTheme();
+    rebuild();
+}
+
+EditorScreen::~EditorScreen()
+{
+    // The views go before the controller they show.
+    disconnect(m_editorController, nullptr, this, nullptr);
+    delete m_pages;
+}
+
+// --- layout ---
+
+void EditorScreen::buildWorkspace()
+{
+    m_workspace = new QWidget(m_pages);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    // Takes the focus while nothing else has it, so the keys work at once.
+    m_workspace->setFocusPolicy(Qt::ClickFocus);
+
+    m_toolBar = new EditorToolBar(m_services.theme, m_workspace);
+    connect(m_toolBar, &EditorToolBar::saveRequested, this, &EditorScreen::saveFile);
+    connect(m_toolBar, &EditorToolBar::runRequested, this, &EditorScreen::runCode);
+    connect(m_toolBar, &EditorToolBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
+    m_menuBar = createMenuBar();
+    m_statusBar = new EditorStatusBar(m_services.theme, m_workspace);
+    connect(m_statusBar, &EditorStatusBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_explorer = createExplorer();
+    row->addWidget(m_explorer);
+    row->addWidget(divider(Qt::Vertical, m_workspace));
+    row->addWidget(buildEditorColumn(), 1);
+
+    QVBoxLayout *layout = column(m_workspace);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_menuBar);
+    layout->addLayout(row, 1);
+    layout->addWidget(m_statusBar);
+    bindShortcuts();
+    setShowBottomPanel(m_showBottomPanel);
+}
+
+QWidget *EditorScreen::buildEditorColumn()
+{
+    auto *editorColumn = new QWidget(m_workspace);
+    auto *upper = new QWidget(editorColumn);
+    m_findBar = new FindBar(m_services.theme, upper);
+    m_find = new FindSession(*m_editorController, *m_findBar, this);
+    connect(m_find, &FindSession::revealRequested, this, [this](int offset) {
+        if (m_codeEditor)
+            m_codeEditor->revealOffset(offset);
+    });
+    connect(m_find, &FindSession::editorFocusRequested, this, [this] {
+        if (m_codeEditor)
+            m_codeEditor->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_find, &FindSession::replacedAll, this, [this](int count) {
+        showFloatingSnackBar(this, QString::number(count) + QStringLiteral(" प्रतिस्थापन गरियो"));
+    });
+    m_tabBar = new EditorTabBar(m_services.theme, upper);
+    connect(m_tabBar, &EditorTabBar::selectRequested, this, &EditorScreen::switchToTab);
+    connect(m_tabBar, &EditorTabBar::closeRequested, this, &EditorScreen::closeTab);
+    m_unreadableNotice = new QLabel(
+        QStringLiteral("यो फाइल पढ्न सकिएन (पहुँच छैन वा UTF-8 होइन), त्यसैले यो पढ्ने-मात्र खोलिएको छ।"), upper);
+    m_unreadableNotice->setObjectName(QStringLiteral("unreadableNotice"));
+    m_unreadableNotice->setVisible(false);
+    m_editorArea = new QStackedWidget(upper);
+    m_emptyState = new EmptyEditorState(m_services.theme, m_editorArea);
+    m_editorArea->addWidget(m_emptyState);
+
+    QVBoxLayout *upperLayout = column(upper);
+    upperLayout->addWidget(m_findBar);
+    upperLayout->addWidget(m_tabBar);
+    upperLayout->addWidget(m_unreadableNotice);
+    upperLayout->addWidget(m_editorArea, 1);
+
+    m_bottomPanel = createBottomPanel();
+    QVBoxLayout *layout = column(editorColumn);
+    layout->addWidget(upper, 3);
+    layout->addWidget(divider(Qt::Horizontal, editorColumn));
+    layout->addWidget(m_bottomPanel, 1);
+    return editorColumn;
+}
+
+// Placeholder until the welcome screen is plugged in here.
+QWidget *EditorScreen::createWelcomePage()
+{
+    auto *page = new QLabel(QStringLiteral("तार्विक IDE"), m_pages);
+    page->setObjectName(QStringLiteral("welcomePage"));
+    page->setAlignment(Qt::AlignCenter);
+    return page;
+}
+
+// Placeholder until the project explorer is plugged in here.
+QWidget *EditorScreen::createExplorer()
+{
+    auto *explorer = new QWidget(m_workspace);
+    explorer->setObjectName(QStringLiteral("explorerColumn"));
+    explorer->setAttribute(Qt::WA_StyledBackground);
+    explorer->setStyleSheet(QStringLiteral("#explorerColumn { background: %1; }").arg(colors::css(colors::sidePanel)));
+    return explorer;
+}
+
+// Placeholder until the bottom panel (terminal, output, debug console) is plugged in here.
+QWidget *EditorScreen::createBottomPanel()
+{
+    auto *panel = new QWidget(m_workspace);
+    panel->setObjectName(QStringLiteral("bottomPanel"));
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("#bottomPanel { background: %1; }").arg(colors::css(colors::bottomPanel)));
+    return panel;
+}
+
+IdeMenuBar *EditorScreen::createMenuBar()
+{
+    IdeMenuBarCallbacks callbacks;
+    callbacks.onNewProject = [this] { newProject(); };
+    callbacks.onOpenProject = [this] { openProject(); };
+    callbacks.onOpenSamples = [this] { openSamples(); };
+    callbacks.onQuickOpen = [this] { quickOpen(); };
+    callbacks.onCommandPalette = [this] { showCommandPalette(); };
+    callbacks.onNewFile = [this] { newFile(); };
+    callbacks.onNewFolder = [this] { newFolder(); };
+    callbacks.onSave = [this] { saveFile(); };
+    callbacks.onRun = [this] { runCode(); };
+    callbacks.onCompile = [this] { compileCode(); };
+    callbacks.onToggleTerminal = [this] { toggleBottomPanel(); };
+    callbacks.onFind = [this] { openFind(false); };
+    callbacks.onReplace = [this] { openFind(true); };
+    callbacks.onUndo = [this] { dispatchEditIntent(EditIntent::undo); };
+    callbacks.onRedo = [this] { dispatchEditIntent(EditIntent::redo); };
+    callbacks.onCut = [this] { dispatchEditIntent(EditIntent::cut); };
+    callbacks.onCopy = [this] { dispatchEditIntent(EditIntent::copy); };
+    callbacks.onPaste = [this] { dispatchEditIntent(EditIntent::paste); };
+    callbacks.onSelectAll = [this] { dispatchEditIntent(EditIntent::selectAll); };
+    callbacks.onToggleComment = [this] { toggleLineComment(); };
+    callbacks.onGoToLine = [this] { showGoToLineDialog(); };
+    callbacks.onCloseTab = [this] { closeActiveTab(); };
+    callbacks.onNextTab = [this] { cycleTabs(true); };
+    callbacks.onPreviousTab = [this] { cycleTabs(false); };
+    callbacks.onZoomIn = [this] { m_services.zoom.zoomIn(); };
+    callbacks.onZoomOut = [this] { m_services.zoom.zoomOut(); };
+    callbacks.onZoomReset = [this] { m_services.zoom.reset(); };
+    callbacks.onAbout = [this] { showAbout(); };
+    return new IdeMenuBar(m_services.theme, std::move(callbacks), m_workspace);
+}
+
+// The workspace's key table. The code editor keeps the keys it edits with
+// (Delete, Ctrl+Z/Y/X/C/V/A: it claims them before shortcuts are matched);
+// every other binding here wins over the focused text field.
+void EditorScreen::bindShortcuts()
+{
+    bind(QKeyCombination(Qt::Key_F2), [this] { renameSelectedNode(); });
+    bind(QKeyCombination(Qt::Key_Delete), [this] { deleteSelectedNode(); });
+    bind(Qt::CTRL | Qt::Key_S, [this] { saveFile(); });
+    bind(Qt::CTRL | Qt::Key_N, [this] { newFile(); });
+    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_N, [this] { newProject(); });
+    bind(Qt::CTRL | Qt::Key_O, [this] { openProject(); });
+    bind(Qt::CTRL | Qt::Key_P, [this] { quickOpen(); });
+    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_P, [this] { showCommandPalette(); });
+    bind(Qt::CTRL | Qt::Key_F, [this] { openFind(false); });
+    bind(Qt::CTRL | Qt::Key_H, [this] { openFind(true); });
+    bind(Qt::CTRL | Qt::Key_G, [this] { showGoToLineDialog(); });
+    bind(Qt::CTRL | Qt::Key_Slash, [this] { toggleLineComment(); });
+    bind(Qt::CTRL | Qt::Key_W, [this] { closeActiveTab(); });
+    bind(Qt::CTRL | Qt::Key_Tab, [this] { cycleTabs(true); });
+    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, [this] { cycleTabs(false); });
+    // Shift+Tab arrives as Backtab on most keyboards.
+    bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, [this] { cycleTabs(false); });
+    bind(QKeyCombination(Qt::Key_F5), [this] { runCode(); });
+    bind(QKeyCombination(Qt::Key_F7), [this] { compileCode(); });
+    bind(Qt::CTRL | Qt::Key_QuoteLeft, [this] { toggleBottomPanel(); });
+}
+
+void EditorScreen::bind(QKeyCombination keys, std::function<void()> command)
+{
+    auto *shortcut = new QShortcut(QKeySequence(keys), m_workspace);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    shortcut->setAutoRepeat(true);
+    connect(shortcut, &QShortcut::activated, this, std::move(command));
+}
+
+void EditorScreen::rebuild()
+{
+    const ProjectService &project = m_services.project;
+    m_pages->setCurrentWidget(project.rootPath() ? m_workspace : m_welcomePage);
+    showEditorIfTabActive();
+
+    QList<EditorTabInfo> tabs;
+    for (const ProjectFile &file : project.openFiles())
+        tabs.append({file.name, file.path, file.path == project.activePath(), project.isDirty(file.path)});
+    m_tabBar->setTabs(tabs);
+    m_menuBar->setState({true, project.activePath().has_value(), m_showBottomPanel});
+    if (project.rootPath())
+        takeFocusIfNobodyHasIt();
+}
+
+// The code editor exists only while a tab is active; a newly active tab gets
+// its text loaded.
+void EditorScreen::showEditorIfTabActive()
+{
+    const std::optional<QString> &active = m_services.project.activePath();
+    if (!active) {
+        if (m_codeEditor) {
+            if (m_codeEditor->hasFocus())
+                m_workspace->setFocus(Qt::OtherFocusReason);
+            m_editorArea->removeWidget(m_codeEditor);
+            m_codeEditor->hide();
+            m_codeEditor->deleteLater();
+            m_codeEditor = nullptr;
+        }
+        m_editorArea->setCurrentWidget(m_emptyState);
+        showUnreadable(false);
+        if (m_loadedPath) {
+            m_loadedPath.reset();
+            m_editorController->setText(QString());
+        }
+        return;
+    }
+    if (!m_codeEditor) {
+        m_codeEditor = new CodeEditor(*m_editorController, m_services.theme, m_editorArea);
+        m_editorArea->addWidget(m_codeEditor);
+        m_editorArea->setCurrentWidget(m_codeEditor);
+    }
+    if (active != m_loadedPath)
+        openFile();
+}
+
+void EditorScreen::takeFocusIfNobodyHasIt()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this || m_welcomePage->isAncestorOf(focus))
+        m_workspace->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorScreen::applyTheme()
+{
+    m_explorer->setFixedWidth(m_services.theme.px(220));
+    m_unreadableNotice->setFont(m_services.theme.uiFont(12));
+    m_unreadableNotice->setContentsMargins(m_services.theme.px(12), m_services.theme.px(6), m_services.theme.px(12),
+                                           m_services.theme.px(6));
+    m_unreadableNotice->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                                          .arg(colors::css(colors::errorText), colors::css(colors::panel)));
+}
+
+// --- tabs and buffers ---
+
+void EditorScreen::openFile()
+{
+    ProjectService &project = m_services.project;
+    if (!project.activePath())
+        return;
+    const QString path = *project.activePath();
+    const std::optional<QString> text = project.readFile(path);
+    // A text for a tab that is no longer active is dropped: the active tab loads its own.
+    if (project.activePath() != path)
+        return;
+    m_loadedPath = path;
+    m_loadedUnreadable = !text || project.isUnreadable(path);
+    m_editorController->setHighlightSyntax(path.toLower().endsWith(QStringLiteral(".tvk")));
+    m_editorController->setText(m_loadedUnreadable ? QString() : *text);
+    showUnreadable(m_loadedUnreadable);
+}
+
+void EditorScreen::showUnreadable(bool unreadable)
+{
+    m_unreadableNotice->setVisible(unreadable);
+    if (m_codeEditor)
+        m_codeEditor->setReadOnly(unreadable);
+}
+
+void EditorScreen::commitCurrentBuffer()
+{
+    const std::optional<QString> &active = m_services.project.activePath();
+    // Only the file whose text the editor holds, and never an unreadable one.
+    if (active && active == m_loadedPath && !m_loadedUnreadable)
+        m_services.project.setBuffer(*active, m_editorController->text());
+}
+
+void EditorScreen::switchToTab(const QString &path)
+{
+    commitCurrentBuffer();
+    m_services.project.activateTab(path);
+}
+
+void EditorScreen::closeTab(const QString &path)
+{
+    commitCurrentBuffer();
+    // The service keeps the closed file's buffer; the neighbour it activates is
+    // loaded by the rebuild that follows its notification.
+    m_services.project.closeTab(path);
+}
+
+void EditorScreen::closeActiveTab()
+{
+    if (const std::optional<QString> active = m_services.project.activePath())
+        closeTab(*active);
+}
+
+void EditorScreen::cycleTabs(bool forward)
+{
+    commitCurrentBuffer();
+    m_services.project.activateNextTab(forward);
+}
+
+void EditorScreen::onEditorValueChanged()
+{
+    const QString text = m_editorController->text();
+    const std::optional<QString> &active = m_services.project.activePath();
+    if (active && active == m_loadedPath && !m_loadedUnreadable)
+        m_services.project.setBuffer(*active, text);
+    // While the selection is invalid the status bar keeps its last position.
+    if (!m_editorController->hasValidSelection())
+        return;
+    const text_edits::CaretPosition caret = text_edits::caretPosition(text, m_editorController->selectionStart());
+    if (caret.line == m_caretLine && caret.column == m_caretColumn)
+        return;
+    m_caretLine = caret.line;
+    m_caretColumn = caret.column;
+    m_statusBar->setPosition(m_caretLine, m_caretColumn);
+}
+
+void EditorScreen::saveFile()
+{
+    const std::optional<QString> active = m_services.project.activePath();
+    if (!active)
+        return;
+    const bool saved = m_services.project.saveFile(*active, m_editorController->text());
+    if (saved)
+        showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गरियो"));
+    else
+        showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गर्न सकिएन"), true);
+}
+
+bool EditorScreen::hasUnsavedChanges() const
+{
+    const QList<ProjectFile> tabs = m_services.project.openFiles();
+    return std::any_of(tabs.cbegin(), tabs.cend(),
+                       [this](const ProjectFile &tab) { return m_services.project.isDirty(tab.path); });
+}
+
+void EditorScreen::confirmDiscardChanges(std::function<void(bool)> done)
+{
+    if (!hasUnsavedChanges()) {
+        done(true);
+        return;
+    }
+    showDiscardChangesDialog(this, m_services.theme, std::move(done));
+}
+
+// --- project level ---
+
+void EditorScreen::openProject()
+{
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (!go || !self)
+            return;
+        if (const std::optional<QString> folder = core::pickFolder(self))
+            self->m_services.project.openProject(*folder);
+    });
+}
+
+// Filled in by the new project screen.
+void EditorScreen::newProject()
+{
+}
+
+void EditorScreen::goHome()
+{
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            self->m_services.project.closeProject();
+    });
+}
+
+void EditorScreen::openSamples()
+{
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            self->m_services.project.createSamples();
+    });
+}
+
+void EditorScreen::newFile()
+{
+    const QString folder = createTargetDir();
+    if (!folder.isEmpty())
+        m_explorerController->createFileIn(folder);
+}
+
+void EditorScreen::newFolder()
+{
+    const QString folder = createTargetDir();
+    if (!folder.isEmpty())
+        m_explorerController->createFolderIn(folder);
+}
+
+QString EditorScreen::createTargetDir() const
+{
+    const ProjectService &project = m_services.project;
+    if (!project.rootPath())
+        return QString();
+    const std::optional<ProjectFile> &selected = project.selectedNode();
+    return selected && selected->isDirectory ? selected->path : *project.rootPath();
+}
+
+// Filled in by quick open.
+void EditorScreen::quickOpen()
+{
+}
+
+// Filled in by the command palette.
+void EditorScreen::showCommandPalette()
+{
+}
+
+void EditorScreen::showAbout()
+{
+    showIdeAboutDialog(this, m_services.theme);
+}
+
+// Filled in by the explorer's rename dialog.
+void EditorScreen::renameSelectedNode()
+{
+}
+
+// Filled in by the explorer's delete confirmation.
+void EditorScreen::deleteSelectedNode()
+{
+}
+
+// --- editing ---
+
+void EditorScreen::dispatchEditIntent(EditIntent intent)
+{
+    if (!m_codeEditor)
+        return;
+    switch (intent) {
+    case EditIntent::undo:
+        m_codeEditor->undo();
+        break;
+    case EditIntent::redo:
+        m_codeEditor->redo();
+        break;
+    case EditIntent::cut:
+        m_codeEditor->cut();
+        break;
+    case EditIntent::copy:
+        m_codeEditor->copy();
+        break;
+    case EditIntent::paste:
+        m_codeEditor->paste();
+        break;
+    case EditIntent::selectAll:
+        m_codeEditor->selectAll();
+        break;
+    }
+}
+
+void EditorScreen::openFind(bool replace)
+{
+    if (m_services.project.activePath())
+        m_find->openFind(replace);
+}
+
+void EditorScreen::showGoToLineDialog()
+{
+    const int lineCount = text_edits::lineCount(m_editorController->text());
+    ::showGoToLineDialog(this, m_services.theme, m_caretLine, lineCount,
+                         [self = QPointer(this), lineCount](std::optional<int> line) {
+                             if (!self || !line || *line < 1 || *line > lineCount)
+                                 return;
+                             const QString text = self->m_editorController->text();
+                             if (*line > text_edits::lineCount(text))
+                                 return;
+                             const int offset = text_edits::lineStartOffset(text, *line);
+                             self->m_editorController->setSelection(offset, offset);
+                             if (self->m_codeEditor)
+                                 self->m_codeEditor->setFocus(Qt::OtherFocusReason);
+                         });
+}
+
+void EditorScreen::toggleLineComment()
+{
+    const HighlightController &controller = *m_editorController;
+    const auto toggled =
+        text_edits::toggleLineComment(controller.text(), controller.selectionStart(), controller.selectionEnd());
+    if (toggled)
+        m_editorController->setValue(toggled->text, toggled->blockStart, toggled->blockEnd);
+}
+
+// --- build and run, bottom panel ---
+
+// Filled in by the compiler integration.
+void EditorScreen::compileCode()
+{
+}
+
+// Filled in by the compiler integration.
+void EditorScreen::runCode()
+{
+}
+
+void EditorScreen::setShowBottomPanel(bool show)
+{
+    m_showBottomPanel = show;
+    m_bottomPanel->setVisible(show);
+    m_toolBar->setTerminalVisible(show);
+    m_statusBar->setTerminalVisible(show);
+    m_menuBar->setState({true, m_services.project.activePath().has_value(), show});
+}
+
+void EditorScreen::toggleBottomPanel()
+{
+    setShowBottomPanel(!m_showBottomPanel);
+}
