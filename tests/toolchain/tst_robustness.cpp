@@ -186,6 +186,26 @@ private slots:
         }
     }
 
+    void longChainsAreFreedWithoutCrashing_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("lists nested a million deep")
+            << "राख स = []\nराख i = 0\nजबसम्म i < 1000000\n    स = [स]\n    i = i + 1\nअन्त्य\nलेख i";
+        QTest::newRow("a million linked objects")
+            << "प्रकार कडी\n    राख अर्को\nअन्त्य\nराख शीर्ष = खाली\nराख i = 0\nजबसम्म i < 1000000\n"
+               "    राख क = नयाँ कडी()\n    क.अर्को = शीर्ष\n    शीर्ष = क\n    i = i + 1\nअन्त्य\nलेख i";
+    }
+
+    void longChainsAreFreedWithoutCrashing()
+    {
+        QFETCH(QString, source);
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(tarvik::Toolchain::run("prog.tvk", source.toStdString(), in, out, err), 0);
+        QCOMPARE(out.str(), std::string("1000000\n"));
+    }
+
     void deepRecursionAndLongExpressionsEndCleanly_data()
     {
         QTest::addColumn<QString>("source");

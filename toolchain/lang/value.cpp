@@ -78,6 +78,25 @@ bool equalValues(const Value& a, const Value& b, int nesting)
 
 } // namespace
 
+// Deleting an object releases the values it holds, which may delete more
+// objects. Doing that with a work list instead of recursion lets a chain of a
+// million nested lists or linked objects go without overflowing the stack.
+void Value::destroy(HeapObject* object)
+{
+    thread_local std::vector<HeapObject*> pending;
+    thread_local bool draining = false;
+    pending.push_back(object);
+    if (draining)
+        return;
+    draining = true;
+    while (!pending.empty()) {
+        HeapObject* next = pending.back();
+        pending.pop_back();
+        delete next;
+    }
+    draining = false;
+}
+
 Value& Value::operator=(const Value& other)
 {
     other.retain();

@@ -78,8 +78,9 @@ private:
     void release()
     {
         if (onHeap() && --data_.heap->refs == 0)
-            delete data_.heap;
+            destroy(data_.heap);
     }
+    static void destroy(HeapObject* object);
 
     ValueKind kind_ = ValueKind::Null;
     union Data {
