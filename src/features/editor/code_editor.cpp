@@ -3,11 +3,15 @@
 #include "core/colors.h"
 #include "core/theme.h"
 #include "features/editor/document_text.h"
+#include "features/editor/editor_row_layout.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/line_number_gutter.h"
 #include "features/editor/text_edits.h"
 
 #include <QEasingCurve>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPropertyAnimation>
@@ -20,6 +24,8 @@
 
 namespace {
 
+constexpr double codeFontSize = 14;
+constexpr double lineHeightFactor = 1.43;
 constexpr int revealDurationMs = 140;
 constexpr double revealTopGap = 24;   // logical pixels left above the revealed line
 constexpr double revealLeftGap = 32;  // logical pixels left of the revealed column
@@ -57,6 +63,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
 
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::onUpdateRequest);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::syncSelectionToController);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::restartCaretBlink);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::syncSelectionToController);
     connect(&controller, &HighlightController::valueChanged, this, [this] {
         syncSelectionFromController();
@@ -80,8 +87,12 @@ QWidget *CodeEditor::gutter() const
 
 void CodeEditor::applyTheme()
 {
-    setFont(m_theme.codeFont(14));
-    setCursorWidth(m_theme.px(2));
+    // Set before the font, whose change lays the document out again.
+    if (auto *layout = qobject_cast<EditorRowLayout *>(document()->documentLayout()))
+        layout->setRowHeight(m_theme.px(codeFontSize * lineHeightFactor));
+    setFont(m_theme.codeFont(codeFontSize));
+    // The caret is drawn here, in white; the built-in one inverts the background.
+    setCursorWidth(0);
     setTabStopDistance(fontMetrics().horizontalAdvance(u' ') * 4.0);
     document()->setDocumentMargin(m_theme.px(8));
     setViewportMargins(gutterWidth(), 0, 0, 0);
@@ -119,14 +130,17 @@ void CodeEditor::onUpdateRequest(const QRect &rect, int dy)
 QList<CodeEditor::GutterRow> CodeEditor::visibleGutterRows() const
 {
     QList<GutterRow> rows;
+    const auto *layout = qobject_cast<EditorRowLayout *>(document()->documentLayout());
     const int bottomLimit = viewport()->height();
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
     while (block.isValid() && top <= bottomLimit) {
-        const qreal height = blockBoundingRect(block).height();
-        if (block.isVisible() && top + height >= 0)
-            rows.append(GutterRow{block.blockNumber() + 1, qRound(top), qRound(top + height) - qRound(top)});
-        top += height;
+        const qreal blockHeight = blockBoundingRect(block).height();
+        // The last block's rectangle also holds the bottom margin.
+        const qreal rowHeight = layout && layout->rowHeight() > 0 ? layout->rowHeight() : blockHeight;
+        if (block.isVisible() && top + blockHeight >= 0)
+            rows.append(GutterRow{block.blockNumber() + 1, qRound(top), qRound(top + rowHeight) - qRound(top)});
+        top += blockHeight;
         block = block.next();
     }
     return rows;
@@ -188,6 +202,59 @@ void CodeEditor::mousePressEvent(QMouseEvent *event)
     QPlainTextEdit::mousePressEvent(event);
     // A click where the caret already is still places it for the controller.
     syncSelectionToController();
+}
+
+QRect CodeEditor::caretRect() const
+{
+    QRect rect = cursorRect();
+    rect.setWidth(m_theme.px(2));
+    return rect;
+}
+
+void CodeEditor::paintEvent(QPaintEvent *event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (m_caretVisible && hasFocus() && !isReadOnly()) {
+        m_paintedCaret = caretRect();
+        QPainter painter(viewport());
+        painter.fillRect(m_paintedCaret, Qt::white);
+    }
+}
+
+void CodeEditor::restartCaretBlink()
+{
+    viewport()->update(m_paintedCaret);
+    m_caretVisible = hasFocus();
+    const int flashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (hasFocus() && flashTime > 0)
+        m_caretBlink.start(flashTime / 2, this);
+    else
+        m_caretBlink.stop();
+    viewport()->update(caretRect());
+}
+
+void CodeEditor::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    restartCaretBlink();
+}
+
+void CodeEditor::focusOutEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusOutEvent(event);
+    m_caretBlink.stop();
+    m_caretVisible = false;
+    viewport()->update(caretRect());
+}
+
+void CodeEditor::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_caretBlink.timerId()) {
+        QPlainTextEdit::timerEvent(event);
+        return;
+    }
+    m_caretVisible = !m_caretVisible;
+    viewport()->update(caretRect());
 }
 
 void CodeEditor::wheelEvent(QWheelEvent *event)

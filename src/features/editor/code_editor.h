@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QBasicTimer>
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -36,6 +37,10 @@ protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -51,11 +56,16 @@ private:
     void syncSelectionToController();
     void syncSelectionFromController();
     void refreshFindMarks();
+    void restartCaretBlink();
+    QRect caretRect() const;
 
     HighlightController &m_controller;
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;
+    QBasicTimer m_caretBlink;
+    bool m_caretVisible = false;
+    QRect m_paintedCaret;
     QPointer<QPropertyAnimation> m_verticalAnimation;
     QPointer<QPropertyAnimation> m_horizontalAnimation;
 };

@@ -1,8 +1,8 @@
 #include "features/editor/highlight_controller.h"
 
 #include "features/editor/document_text.h"
+#include "features/editor/editor_row_layout.h"
 
-#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -62,7 +62,7 @@ HighlightController::HighlightController(QObject *parent)
 {
     // The document is a child so that it outlives ~QSyntaxHighlighter, which detaches from it.
     m_document = new QTextDocument(this);
-    m_document->setDocumentLayout(new QPlainTextDocumentLayout(m_document));
+    m_document->setDocumentLayout(new EditorRowLayout(m_document));
     // Connected before the highlighter's own handler, so each colouring pass
     // knows which blocks have new text.
     connect(m_document, &QTextDocument::contentsChange, this, &HighlightController::onContentsChange);
@@ -261,8 +261,7 @@ bool HighlightController::isHighlightPending() const
 void HighlightController::highlightBlock(const QString &blockText)
 {
     beginSliceIfNeeded();
-    const QTextBlock block = currentBlock();
-    const bool textChanged = block.position() <= m_editedUpTo;
+    const bool textChanged = currentBlock().position() <= m_editedUpTo;
     if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
         deferBlock(textChanged);
         return;
@@ -271,22 +270,25 @@ void HighlightController::highlightBlock(const QString &blockText)
     ++m_highlightedBlocks;
 
     const qsizetype standIn = blockText.indexOf(document_text::carriageReturnStandIn);
+    if (m_highlightSyntax)
+        colourTokens(blockText, standIn >= 0);
+    else
+        setCurrentBlockState(int(ScanState::normal));
     if (standIn >= 0) {
         for (qsizetype i = standIn; i < blockText.size(); ++i) {
             if (blockText[i] == document_text::carriageReturnStandIn)
                 setFormat(int(i), 1, standInFormat());
         }
     }
-    if (!m_highlightSyntax) {
-        setCurrentBlockState(int(ScanState::normal));
-        return;
-    }
+}
 
+void HighlightController::colourTokens(const QString &blockText, bool hasStandIn)
+{
     m_tokens.clear();
-    const bool lastLine = !block.next().isValid();
+    const bool lastLine = !currentBlock().next().isValid();
     const ScanState entry = scanStateOf(previousBlockState());
     ScanState exit;
-    if (standIn >= 0) {
+    if (hasStandIn) {
         QString line = blockText;
         line.replace(document_text::carriageReturnStandIn, u'\r');
         exit = TarvikSyntaxHighlighter::highlightLine(line, entry, lastLine, m_tokens);
@@ -316,7 +318,7 @@ void HighlightController::deferBlock(bool textChanged)
     }
     // One resume point per run of deferred blocks: colouring the first one
     // carries on through the rest, since each of them changes state.
-    if (block.blockNumber() != m_lastDeferredBlock + 1 || m_resume.isEmpty()) {
+    if (block.blockNumber() != m_lastDeferredBlock + 1) {
         QTextCursor resume(m_document);
         resume.setPosition(block.position());
         m_resume.append(resume);
@@ -331,10 +333,16 @@ void HighlightController::beginSliceIfNeeded()
         return;
     m_sliceActive = true;
     m_blocksInSlice = 0;
-    m_lastDeferredBlock = std::numeric_limits<int>::min();
     m_slice.start();
     // The slice lasts until control returns to the event loop.
     QMetaObject::invokeMethod(this, [this] { m_sliceActive = false; }, Qt::QueuedConnection);
+}
+
+// Runs of deferred blocks are told apart by block number only within one
+// colouring pass: an edit between passes may renumber the blocks.
+void HighlightController::beginPass()
+{
+    m_lastDeferredBlock = std::numeric_limits<int>::min();
 }
 
 void HighlightController::scheduleContinuation()
@@ -356,10 +364,12 @@ void HighlightController::continueHighlighting()
     beginSliceIfNeeded();
     m_formatting = true;
     for (const QTextCursor &cursor : std::as_const(resume)) {
-        if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs)
+        if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
             m_resume.append(cursor);
-        else
+        } else {
+            beginPass();
             rehighlightBlock(cursor.block());
+        }
     }
     m_formatting = false;
     if (!m_resume.isEmpty())
@@ -369,6 +379,7 @@ void HighlightController::continueHighlighting()
 void HighlightController::rehighlightAll()
 {
     m_formatting = true;
+    beginPass();
     m_editedUpTo = std::numeric_limits<int>::max();
     rehighlight();
     m_editedUpTo = -1;
@@ -385,6 +396,7 @@ void HighlightController::onContentsChange(int from, int /*charsRemoved*/, int c
 {
     if (m_formatting)
         return;
+    beginPass();
     m_editedUpTo = from + charsAdded;
     m_textValid = false;
     m_textChanged = true;

@@ -72,9 +72,11 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    void colourTokens(const QString &blockText, bool hasStandIn);
     void onContentsChange(int from, int charsRemoved, int charsAdded);
     void onContentsChanged();
     void deferBlock(bool textChanged);
+    void beginPass();
     void scheduleContinuation();
     void continueHighlighting();
     void rehighlightAll();
@@ -101,7 +103,7 @@ private:
     QElapsedTimer m_slice;
     bool m_sliceActive = false;       // colouring in this event-loop turn has begun
     int m_blocksInSlice = 0;
-    int m_lastDeferredBlock = 0;
+    int m_lastDeferredBlock = 0;      // in the current colouring pass
     QList<QTextCursor> m_resume;      // the first block of each run of deferred blocks
     bool m_continuationQueued = false;
     qint64 m_highlightedBlocks = 0;

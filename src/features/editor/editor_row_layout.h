@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPlainTextDocumentLayout>
+
+// The plain-text layout with one fixed row pitch for every line, whatever
+// fonts its characters fall back to: Devanagari text would otherwise make
+// its lines taller than Latin ones. Lines sit at the top of their rows.
+class EditorRowLayout : public QPlainTextDocumentLayout
+{
+    Q_OBJECT
+
+public:
+    explicit EditorRowLayout(QTextDocument *document);
+
+    // 0 keeps the fonts' natural line heights.
+    void setRowHeight(int rowHeight);
+    int rowHeight() const { return m_rowHeight; }
+
+    QRectF blockBoundingRect(const QTextBlock &block) const override;
+
+private:
+    int m_rowHeight = 0;
+};
