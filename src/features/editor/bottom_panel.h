@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class ConsoleView;
+class ProjectService;
+class QStackedWidget;
+class QToolButton;
+class TerminalManager;
+class TerminalPanel;
+class Theme;
+
+enum class BottomPanelTab { terminal, output, debugConsole };
+
+// The panel below the editor: a tab bar (terminal, compile output, debug
+// console, and a close button) above the selected tab's content. It keeps no
+// state of its own: the editor screen tells it which tab to show and the texts
+// of the last compile and run. The terminal panel exists only while its tab is
+// shown; the sessions live on in the terminal manager.
+class BottomPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    BottomPanel(TerminalManager &terminals, ProjectService &project, Theme &theme, QWidget *parent = nullptr);
+
+    void setActiveTab(BottomPanelTab tab);
+    BottomPanelTab activeTab() const { return m_activeTab; }
+    void setCompileState(const QString &output, const QString &error, bool busy);
+    void setRunState(const QString &output, const QString &error, bool busy);
+
+    QToolButton *tabButton(BottomPanelTab tab) const;
+    QToolButton *closeButton() const { return m_close; }
+    ConsoleView *outputConsole() const { return m_outputConsole; }
+    ConsoleView *debugConsole() const { return m_debugConsole; }
+    TerminalPanel *terminalPanel() const { return m_terminalPanel; }
+
+signals:
+    void tabChanged(BottomPanelTab tab);
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void applyTheme();
+    void styleTabs();
+    void showContent();
+    void dropTerminalPanel();
+
+    TerminalManager &m_terminals;
+    ProjectService &m_project;
+    Theme &m_theme;
+    BottomPanelTab m_activeTab = BottomPanelTab::terminal;
+    QWidget *m_tabBar;
+    QList<QToolButton *> m_tabButtons;
+    QToolButton *m_close;
+    QStackedWidget *m_content;
+    QWidget *m_terminalSlot;
+    ConsoleView *m_outputConsole;
+    ConsoleView *m_debugConsole;
+    QPointer<TerminalPanel> m_terminalPanel;
+};
