@@ -58,6 +58,10 @@ private slots:
         QTest::newRow("typed declarations without a value start empty")
             << "पूर्णाङ्क क\nदशमलव ख\nपाठ ग\nसत्यअसत्य घ\nसूची ङ\nलेख क\nलेख ख\nलेख \"[\" + ग + \"]\"\nलेख घ\nलेख ङ\nराख च\nलेख च"
             << "0\n0\n[]\nअसत्य\n[]\nखाली\n";
+        QTest::newRow("declared types accept what fits them")
+            << "दशमलव द = 5\nद = द / 2\nलेख द\nप्रकार आ\nअन्त्य\nप्रकार इ : आ\nअन्त्य\nआ वस्तु = नयाँ इ()\nइ अर्को = खाली\n"
+               "कार्य आधा(दशमलव न) -> दशमलव\n    फर्काऊ न / 2\nअन्त्य\nलेख आधा(3)\nलेख वस्तु\nलेख अर्को"
+            << "2.5\n1.5\n<इ>\nखाली\n";
         QTest::newRow("lists: concatenation, equality, changing items")
             << "राख स = [1, 2] + [3]\nस[0] = 9\nलेख स\nलेख [1, [2]] == [1, [2]]\nलेख [1] != [1.0]"
             << "[9, 2, 3]\nसत्य\nअसत्य\n";

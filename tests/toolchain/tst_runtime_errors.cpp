@@ -71,6 +71,14 @@ private slots:
             << "लेख संख्या(\"क\")" << "" << "prog.tvk:1:5: 'क' संख्या होइन\n";
         QTest::newRow("reading a missing file")
             << "लेख फाइल_पढ(\"छैन.txt\")" << "" << "prog.tvk:1:5: 'छैन.txt' फाइल पढ्न सकिएन\n";
+        QTest::newRow("text into an integer variable")
+            << "पूर्णाङ्क क = 1\nक = \"दुई\"" << "" << "prog.tvk:2:1: 'क' पूर्णाङ्क हो, यसमा पाठ राख्न मिल्दैन\n";
+        QTest::newRow("a decimal for an integer parameter")
+            << "कार्य च(पूर्णाङ्क क)\nअन्त्य\nच(1.5)" << "" << "prog.tvk:3:3: 'क' पूर्णाङ्क हुनुपर्छ, तर दशमलव दिइयो\n";
+        QTest::newRow("returning the wrong type")
+            << "कार्य च() -> पाठ\n    फर्काऊ 1\nअन्त्य\nलेख च()" << "" << "prog.tvk:4:5: 'च' ले पाठ फर्काउनुपर्छ, तर पूर्णाङ्क फर्कायो\n";
+        QTest::newRow("a parent's object where a subclass is declared")
+            << "प्रकार आ\nअन्त्य\nप्रकार इ : आ\nअन्त्य\nइ क = नयाँ आ()" << "" << "prog.tvk:5:1: 'क' इ हो, यसमा आ राख्न मिल्दैन\n";
         QTest::newRow("unbounded recursion")
             << "कार्य च(क)\n    फर्काऊ च(क + 1)\nअन्त्य\nच(1)"
             << "" << "prog.tvk:2:12: कार्यहरू धेरै गहिरोसम्म एकअर्कालाई बोलाए (अनन्त पुनरावृत्ति?)\n";

@@ -12,13 +12,18 @@ struct FunctionDecl {
     struct Param {
         std::string name;
         std::string type; // empty when not given
+        SourcePos typePos;
         SourcePos pos;
+        TypeCheck check;  // set by the resolver
     };
 
     std::string name;
     SourcePos pos;
     std::vector<Param> params;
     std::string returnType;
+    SourcePos returnTypePos;
+    TypeCheck returnCheck;       // set by the resolver
+    bool hasTypedParams = false; // set by the resolver
     std::vector<StmtPtr> body;
     int classIndex = -1; // set for methods: slot 0 then holds यो
     int slotCount = 0;   // frame size, set by the resolver

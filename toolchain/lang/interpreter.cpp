@@ -204,7 +204,14 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
     switch (stmt.kind) {
     case StmtKind::Expression: eval(*stmt.value, locals); return Flow::Next;
     case StmtKind::Assign:
-    case StmtKind::Declare: assign(*stmt.target, eval(*stmt.value, locals), locals); return Flow::Next;
+    case StmtKind::Declare: {
+        Value value = eval(*stmt.value, locals);
+        if (stmt.type.kind != TypeCheck::Kind::None && !fits(stmt.type, value))
+            throw RuntimeError(stmt.pos, "'" + stmt.target->name + "' " + stmt.type.name + " हो, यसमा "
+                                             + value.typeName() + " राख्न मिल्दैन");
+        assign(*stmt.target, std::move(value), locals);
+        return Flow::Next;
+    }
     case StmtKind::If:
         return execBlock(eval(*stmt.value, locals).truthy() ? stmt.body : stmt.elseBody, locals);
     case StmtKind::While:
@@ -260,7 +267,7 @@ void Interpreter::assign(const Expr& target, Value value, Value* locals)
     case ExprKind::Field: {
         const Value object = eval(*target.children[0], locals);
         if (!object.is(ValueKind::Object))
-            throw RuntimeError(target.pos, std::string(object.typeName()) + " मा फिल्ड '" + target.name
+            throw RuntimeError(target.pos, object.typeName() + " मा फिल्ड '" + target.name
                                                + "' राख्न मिल्दैन");
         object.asObject().set(target.index, std::move(value));
         return;
@@ -275,7 +282,7 @@ void Interpreter::assignIndex(const Expr& target, Value value, Value* locals)
     const Value container = eval(*target.children[0], locals);
     const Value index = eval(*target.children[1], locals);
     if (!container.is(ValueKind::List))
-        throw RuntimeError(target.pos, std::string(container.typeName()) + " को तत्व बदल्न मिल्दैन");
+        throw RuntimeError(target.pos, container.typeName() + " को तत्व बदल्न मिल्दैन");
     auto& list = container.asList();
     list.items[checkIndex(index, list.items.size(), target.pos)] = std::move(value);
 }
@@ -342,7 +349,7 @@ Value Interpreter::evalIndex(const Expr& expr, Value* locals)
         return list.items[checkIndex(index, list.items.size(), expr.pos)];
     }
     if (!container.is(ValueKind::Text))
-        throw RuntimeError(expr.pos, std::string(container.typeName()) + " मा सूचकाङ्क प्रयोग गर्न मिल्दैन");
+        throw RuntimeError(expr.pos, container.typeName() + " मा सूचकाङ्क प्रयोग गर्न मिल्दैन");
     // A text indexes like a list of its letters.
     const std::string& text = container.asText();
     const std::size_t letter = checkIndex(index, utf8::length(text), expr.pos);
@@ -356,7 +363,7 @@ Value Interpreter::evalField(const Expr& expr, Value* locals)
 {
     const Value object = eval(*expr.children[0], locals);
     if (!object.is(ValueKind::Object))
-        throw RuntimeError(expr.pos, std::string(object.typeName()) + " मा फिल्ड '" + expr.name + "' हुँदैन");
+        throw RuntimeError(expr.pos, object.typeName() + " मा फिल्ड '" + expr.name + "' हुँदैन");
     InstanceObject& instance = object.asObject();
     if (const Value* field = instance.find(expr.index))
         return *field;
@@ -401,7 +408,7 @@ Value Interpreter::evalMethodCall(const Expr& expr, Value* locals)
 {
     const Value object = eval(*expr.children[0], locals);
     if (!object.is(ValueKind::Object))
-        throw RuntimeError(expr.pos, std::string(object.typeName()) + " मा '" + expr.name + "' कार्य हुँदैन");
+        throw RuntimeError(expr.pos, object.typeName() + " मा '" + expr.name + "' कार्य हुँदैन");
     const ClassDecl& decl = object.asObject().classDecl;
     const auto method = decl.methodTable.find(expr.index);
     if (method == decl.methodTable.end())
@@ -435,7 +442,14 @@ Value Interpreter::callFunction(const FunctionDecl& function, const Expr& call, 
     Value* params = frame + function.firstParamSlot();
     for (std::size_t i = 0; i < given; ++i)
         params[i] = eval(*call.children[firstArg + i], locals);
-    return runFrame(function, frame);
+    if (function.hasTypedParams)
+        checkParams(function, params, call, firstArg);
+    Value result = runFrame(function, frame);
+    if (function.returnCheck.kind != TypeCheck::Kind::None && !fits(function.returnCheck, result))
+        throw RuntimeError(call.pos, "'" + displayName(program_, function) + "' ले "
+                                         + function.returnCheck.name + " फर्काउनुपर्छ, तर "
+                                         + result.typeName() + " फर्कायो");
+    return result;
 }
 
 Value Interpreter::callBuiltin(int id, const Expr& call, std::size_t firstArg, Value* locals)
@@ -475,6 +489,41 @@ Value Interpreter::runFrame(const FunctionDecl& function, Value* frame)
         frame[i] = Value::unset();
     stackTop_ -= slots;
     return result;
+}
+
+bool Interpreter::fits(const TypeCheck& type, const Value& value) const
+{
+    switch (type.kind) {
+    case TypeCheck::Kind::None: return true;
+    case TypeCheck::Kind::Integer: return value.is(ValueKind::Integer);
+    case TypeCheck::Kind::Number: return value.isNumber();
+    case TypeCheck::Kind::Text: return value.is(ValueKind::Text);
+    case TypeCheck::Kind::Bool: return value.is(ValueKind::Bool);
+    case TypeCheck::Kind::List: return value.is(ValueKind::List);
+    case TypeCheck::Kind::Object: break;
+    }
+    if (value.is(ValueKind::Null))
+        return true;
+    if (!value.is(ValueKind::Object))
+        return false;
+    for (const ClassDecl* decl = &value.asObject().classDecl; decl;
+         decl = decl->parent >= 0 ? program_.classes[static_cast<std::size_t>(decl->parent)].get() : nullptr) {
+        if (decl == type.classDecl)
+            return true;
+    }
+    return false;
+}
+
+void Interpreter::checkParams(const FunctionDecl& function, const Value* params, const Expr& call,
+                              std::size_t firstArg) const
+{
+    for (std::size_t i = 0; i < function.params.size(); ++i) {
+        const auto& param = function.params[i];
+        if (!fits(param.check, params[i]))
+            throw RuntimeError(call.children[firstArg + i]->pos,
+                               "'" + param.name + "' " + param.type + " हुनुपर्छ, तर "
+                                   + params[i].typeName() + " दिइयो");
+    }
 }
 
 void Interpreter::setUpFields(const ClassDecl& decl, const Value& object, SourcePos pos)

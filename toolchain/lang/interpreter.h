@@ -48,6 +48,9 @@ private:
     Value* pushFrame(const FunctionDecl& function, SourcePos pos);
     Value runFrame(const FunctionDecl& function, Value* frame);
     void setUpFields(const ClassDecl& decl, const Value& object, SourcePos pos);
+    bool fits(const TypeCheck& type, const Value& value) const;
+    void checkParams(const FunctionDecl& function, const Value* params, const Expr& call,
+                     std::size_t firstArg) const;
 
     const Program& program_;
     RunOptions options_;

@@ -223,8 +223,10 @@ int Parser::parseFunction(int classIndex, bool constructor)
             function->pos = name.pos;
         }
         parseParameters(*function);
-        if (match(TokenKind::Arrow))
+        if (match(TokenKind::Arrow)) {
+            function->returnTypePos = peek().pos;
             function->returnType = parseTypeName();
+        }
         expectLineEnd();
     } catch (const SyntaxError&) {
         skipRestOfLine();
@@ -242,8 +244,10 @@ void Parser::parseParameters(FunctionDecl& function)
         return;
     do {
         FunctionDecl::Param param;
-        if (startsTypedDeclaration())
+        if (startsTypedDeclaration()) {
+            param.typePos = peek().pos;
             param.type = advance().text;
+        }
         const Token& name = expect(TokenKind::Name, "प्यारामिटरको नाम");
         param.name = name.text;
         param.pos = name.pos;
@@ -431,6 +435,7 @@ StmtPtr Parser::parseDeclaration(SourcePos pos, const std::string& type, bool co
     const Token& name = expect(TokenKind::Name, "चलको नाम");
     auto stmt = makeStmt(StmtKind::Declare, pos);
     stmt->constant = constant;
+    stmt->typeName = type;
     stmt->target = makeName(name.text, name.pos);
     if (match(TokenKind::Assign))
         stmt->value = parseExpression();

@@ -62,7 +62,11 @@ void Resolver::declareGlobals(const std::vector<StmtPtr>& block)
     for (const auto& stmt : block) {
         switch (stmt->kind) {
         case StmtKind::Declare:
-        case StmtKind::ForEach: declareGlobal(*stmt->target, stmt->constant); break;
+            declareGlobal(*stmt->target, stmt->constant);
+            if (!stmt->typeName.empty())
+                globalTypes_.try_emplace(stmt->target->name, resolveType(stmt->typeName, stmt->pos));
+            break;
+        case StmtKind::ForEach: declareGlobal(*stmt->target, false); break;
         case StmtKind::Assign:
             if (stmt->target->kind == ExprKind::Name)
                 declareGlobal(*stmt->target, false);
@@ -135,16 +139,60 @@ void Resolver::resolveFunction(FunctionDecl& function)
     FunctionScope scope;
     scope.function = &function;
     scope.slotCount = function.firstParamSlot();
-    for (const auto& param : function.params) {
+    for (auto& param : function.params) {
         if (!scope.locals.try_emplace(param.name, scope.slotCount).second)
             diagnostics_.error(param.pos, "प्यारामिटर " + quoted(param.name) + " दुई पटक आयो");
         else
             ++scope.slotCount;
+        param.check = resolveType(param.type, param.typePos);
+        scope.types[param.name] = param.check;
+        function.hasTypedParams = function.hasTypedParams || param.check.kind != TypeCheck::Kind::None;
     }
+    function.returnCheck = resolveType(function.returnType, function.returnTypePos);
     scope_ = &scope;
     resolveBlock(function.body);
     scope_ = nullptr;
     function.slotCount = scope.slotCount;
+}
+
+TypeCheck Resolver::resolveType(const std::string& name, SourcePos pos)
+{
+    using Kind = TypeCheck::Kind;
+    TypeCheck type;
+    type.name = name;
+    if (name.empty() || name == "नक्सा")
+        type.kind = Kind::None;
+    else if (name == "पूर्णाङ्क")
+        type.kind = Kind::Integer;
+    else if (name == "दशमलव")
+        type.kind = Kind::Number;
+    else if (name == "पाठ" || name == "अक्षर")
+        type.kind = Kind::Text;
+    else if (name == "सत्यअसत्य")
+        type.kind = Kind::Bool;
+    else if (name == "सूची")
+        type.kind = Kind::List;
+    else if (const auto found = classes_.find(name); found != classes_.end()) {
+        type.kind = Kind::Object;
+        type.classDecl = program_.classes[static_cast<std::size_t>(found->second)].get();
+    } else {
+        diagnostics_.error(pos, "प्रकार " + quoted(name) + " परिभाषित छैन");
+    }
+    return type;
+}
+
+// The declared type of the variable an assignment or declaration writes.
+TypeCheck Resolver::typeOfVariable(const Expr& target) const
+{
+    if (target.kind == ExprKind::Local) {
+        const auto found = scope_->types.find(target.name);
+        return found == scope_->types.end() ? TypeCheck() : found->second;
+    }
+    if (target.kind == ExprKind::Global) {
+        const auto found = globalTypes_.find(target.name);
+        return found == globalTypes_.end() ? TypeCheck() : found->second;
+    }
+    return {};
 }
 
 void Resolver::resolveBlock(std::vector<StmtPtr>& block)
@@ -170,8 +218,12 @@ void Resolver::resolveStmt(Stmt& stmt)
     }
     if (stmt.value)
         resolveExpr(*stmt.value);
-    if (stmt.target)
+    if (stmt.target) {
         resolveBinding(*stmt.target, stmt.kind == StmtKind::Declare, stmt.constant);
+        if (scope_ && stmt.kind == StmtKind::Declare)
+            scope_->types[stmt.target->name] = resolveType(stmt.typeName, stmt.pos);
+        stmt.type = typeOfVariable(*stmt.target);
+    }
     resolveBlock(stmt.body);
     resolveBlock(stmt.elseBody);
 }

@@ -26,6 +26,7 @@ private:
         const FunctionDecl* function = nullptr;
         std::unordered_map<std::string, int> locals;
         std::unordered_set<std::string> constants;
+        std::unordered_map<std::string, TypeCheck> types;
         int slotCount = 0;
     };
 
@@ -35,6 +36,9 @@ private:
     void linkClasses();
     void linkClass(int classIndex, std::vector<int>& state);
     void resolveFunction(FunctionDecl& function);
+
+    TypeCheck resolveType(const std::string& name, SourcePos pos);
+    TypeCheck typeOfVariable(const Expr& target) const;
 
     void resolveBlock(std::vector<StmtPtr>& block);
     void resolveStmt(Stmt& stmt);
@@ -50,6 +54,7 @@ private:
     std::unordered_map<std::string, int> classes_;
     std::unordered_map<std::string, int> globals_;
     std::unordered_set<std::string> globalConstants_;
+    std::unordered_map<std::string, TypeCheck> globalTypes_;
     FunctionScope* scope_ = nullptr; // null at the top level
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/expr.h"
+#include "lang/type_check.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,6 +23,8 @@ struct Stmt {
     StmtKind kind = StmtKind::Expression;
     SourcePos pos;
     bool constant = false; // a स्थिर declaration
+    std::string typeName;  // the type a declaration names, if any
+    TypeCheck type;        // what the target may hold, set by the resolver
     std::unique_ptr<Expr> target;
     std::unique_ptr<Expr> value;
     std::vector<std::unique_ptr<Stmt>> body;

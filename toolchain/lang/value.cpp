@@ -192,7 +192,7 @@ std::string Value::toText() const
     return {};
 }
 
-const char* Value::typeName() const
+std::string Value::typeName() const
 {
     switch (kind_) {
     case ValueKind::Unset:
@@ -204,9 +204,9 @@ const char* Value::typeName() const
     case ValueKind::Builtin: return "कार्य";
     case ValueKind::Text: return "पाठ";
     case ValueKind::List: return "सूची";
-    case ValueKind::Object: return "वस्तु";
+    case ValueKind::Object: return asObject().classDecl.name;
     }
-    return "";
+    return {};
 }
 
 std::string formatDecimal(double value)

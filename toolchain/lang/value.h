@@ -64,8 +64,8 @@ public:
     bool equals(const Value& other) const;
     // How लेख prints the value, and how + joins it to a text.
     std::string toText() const;
-    // The Nepali name of the value's type, for messages.
-    const char* typeName() const;
+    // The Nepali name of the value's type (an object's class name), for messages.
+    std::string typeName() const;
 
 private:
     explicit Value(ValueKind kind) : kind_(kind) {}
