@@ -1,39 +1,27 @@
 #pragma once
 
 #include "lang/diagnostics.h"
+#include "lang/expression_parser.h"
 #include "lang/program.h"
-#include "lang/token.h"
+#include "lang/token_cursor.h"
 
+#include <string>
 #include <vector>
 
 namespace tarvik {
 
-// Builds a Program from tokens. A syntax error is reported and the parser
-// skips to the end of that line, so one pass finds the errors of every line.
+// Builds a Program from tokens: functions, classes and statements. A syntax
+// error is reported and the parser skips to the end of that line, keeping
+// the block structure, so one pass finds the errors of every line.
 class Parser {
 public:
     Parser(std::vector<Token> tokens, Diagnostics& diagnostics);
+    Parser(const Parser&) = delete; // expressions_ refers to cursor_
+    Parser& operator=(const Parser&) = delete;
 
     Program parse();
 
 private:
-    struct SyntaxError {};
-    class NestingGuard;
-
-    // Tokens
-    const Token& peek(std::size_t ahead = 0) const;
-    const Token& advance();
-    bool check(TokenKind kind) const { return peek().kind == kind; }
-    bool match(TokenKind kind);
-    const Token& expect(TokenKind kind, const char* what);
-    [[noreturn]] void fail(SourcePos pos, std::string message);
-    [[noreturn]] void failUnexpected(const char* expected);
-    bool atLineEnd() const;
-    void expectLineEnd();
-    void finishLine();
-    void skipNewlines();
-    void skipRestOfLine();
-
     // Declarations
     void parseTopLevel();
     int parseFunction(int classIndex, bool constructor);
@@ -57,25 +45,9 @@ private:
     ExprPtr parseHeaderExpression();
     bool startsTypedDeclaration() const;
 
-    // Expressions, lowest precedence first
-    ExprPtr parseExpression();
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parseComparison();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
-    ExprPtr parseUnary();
-    ExprPtr parsePostfix();
-    ExprPtr parsePrimary();
-    void parseItems(Expr& into, TokenKind closing, const char* closingText);
-    ExprPtr checkedDepth(ExprPtr expr);
-
-    std::vector<Token> tokens_;
-    Diagnostics& diagnostics_;
+    TokenCursor cursor_;
+    ExpressionParser expressions_;
     Program program_;
-    std::size_t pos_ = 0;
-    int nesting_ = 0;
 };
 
 } // namespace tarvik
