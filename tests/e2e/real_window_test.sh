@@ -72,7 +72,16 @@ unset QT_QPA_PLATFORM
 "$IDE" "$PROJECT" >"$WORK/ide.log" 2>&1 &
 IDE_PID=$!
 
-main_window() { xdotool search --onlyvisible --pid "$IDE_PID" --name 'तार्विक IDE' | head -1; }
+# xdotool's name patterns do not match Devanagari text, so windows are found by
+# process and their titles compared as strings.
+window_titled() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$IDE_PID" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+main_window() { window_titled 'तार्विक IDE'; }
 wait_for 300 test -n "$(main_window)" || fail "the IDE window did not appear ($(tail -5 "$WORK/ide.log"))"
 WID=$(main_window)
 sleep 1
@@ -114,7 +123,7 @@ step "close the window with a dirty buffer"
 xdotool type --delay 30 " dirty"
 sleep 0.3
 $PY "$HERE/xhelper.py" close "$WID"
-dialog() { xdotool search --onlyvisible --pid "$IDE_PID" --name 'बचत नगरिएका परिवर्तनहरू' | head -1; }
+dialog() { window_titled 'बचत नगरिएका परिवर्तनहरू'; }
 wait_for 50 test -n "$(dialog)" || fail "closing a window with unsaved changes did not ask first"
 DIALOG=$(dialog)
 shot 4a-discard-question
