@@ -4,6 +4,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace tarvik {
@@ -17,9 +18,11 @@ struct ClassDecl {
     std::vector<int> methods;    // own methods, as function indices
     int ownConstructor = -1;     // function index of its own निर्माण
     int fieldSetup = -1;         // function that gives the declared fields their first values
+    std::vector<std::string> privateNames; // members marked निजी
     // Filled by the resolver, inherited entries included:
     int constructor = -1;
     std::unordered_map<int, int> methodTable; // symbol -> function index
+    std::unordered_set<int> privateSymbols;   // members usable only through यो
 };
 
 } // namespace tarvik

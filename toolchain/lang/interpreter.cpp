@@ -269,6 +269,7 @@ void Interpreter::assign(const Expr& target, Value value, Value* locals)
         if (!object.is(ValueKind::Object))
             throw RuntimeError(target.pos, object.typeName() + " मा फिल्ड '" + target.name
                                                + "' राख्न मिल्दैन");
+        checkAccess(*target.children[0], object.asObject(), target.index, target.name, target.pos);
         object.asObject().set(target.index, std::move(value));
         return;
     }
@@ -365,6 +366,7 @@ Value Interpreter::evalField(const Expr& expr, Value* locals)
     if (!object.is(ValueKind::Object))
         throw RuntimeError(expr.pos, object.typeName() + " मा फिल्ड '" + expr.name + "' हुँदैन");
     InstanceObject& instance = object.asObject();
+    checkAccess(*expr.children[0], instance, expr.index, expr.name, expr.pos);
     if (const Value* field = instance.find(expr.index))
         return *field;
     throw RuntimeError(expr.pos, "'" + instance.classDecl.name + "' मा '" + expr.name + "' फिल्ड छैन");
@@ -410,6 +412,7 @@ Value Interpreter::evalMethodCall(const Expr& expr, Value* locals)
     if (!object.is(ValueKind::Object))
         throw RuntimeError(expr.pos, object.typeName() + " मा '" + expr.name + "' कार्य हुँदैन");
     const ClassDecl& decl = object.asObject().classDecl;
+    checkAccess(*expr.children[0], object.asObject(), expr.index, expr.name, expr.pos);
     const auto method = decl.methodTable.find(expr.index);
     if (method == decl.methodTable.end())
         throw RuntimeError(expr.pos, "'" + decl.name + "' मा '" + expr.name + "' कार्य छैन");
@@ -489,6 +492,16 @@ Value Interpreter::runFrame(const FunctionDecl& function, Value* frame)
         frame[i] = Value::unset();
     stackTop_ -= slots;
     return result;
+}
+
+// निजी members may only be used through यो, that is from the class's own
+// methods (and its subclasses').
+void Interpreter::checkAccess(const Expr& object, const InstanceObject& instance, int symbol,
+                              const std::string& name, SourcePos pos)
+{
+    const auto& privates = instance.classDecl.privateSymbols;
+    if (!privates.empty() && object.kind != ExprKind::This && privates.count(symbol))
+        throw RuntimeError(pos, "'" + name + "' निजी हो: यसलाई 'यो' मार्फत मात्र प्रयोग गर्न सकिन्छ");
 }
 
 bool Interpreter::fits(const TypeCheck& type, const Value& value) const

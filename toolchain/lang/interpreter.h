@@ -11,6 +11,8 @@
 
 namespace tarvik {
 
+class InstanceObject;
+
 // Runs a resolved Program by walking its tree. Locals live in slots of a
 // value stack, globals in a flat array; errors are thrown as RuntimeError.
 class Interpreter {
@@ -49,6 +51,8 @@ private:
     Value runFrame(const FunctionDecl& function, Value* frame);
     void setUpFields(const ClassDecl& decl, const Value& object, SourcePos pos);
     bool fits(const TypeCheck& type, const Value& value) const;
+    static void checkAccess(const Expr& object, const InstanceObject& instance, int symbol,
+                            const std::string& name, SourcePos pos);
     void checkParams(const FunctionDecl& function, const Value* params, const Expr& call,
                      std::size_t firstArg) const;
 

@@ -131,17 +131,20 @@ void Parser::parseClass()
 
 void Parser::parseClassMember(int classIndex, FunctionDecl& fieldSetup)
 {
-    while (cursor_.match(TokenKind::Public) || cursor_.match(TokenKind::Private)) {
-    }
+    bool isPrivate = false;
+    while (cursor_.check(TokenKind::Public) || cursor_.check(TokenKind::Private))
+        isPrivate = cursor_.advance().kind == TokenKind::Private;
+    ClassDecl& owner = *program_.classes[static_cast<std::size_t>(classIndex)];
     if (cursor_.check(TokenKind::Function)) {
         const int method = parseFunction(classIndex, false);
-        program_.classes[static_cast<std::size_t>(classIndex)]->methods.push_back(method);
+        owner.methods.push_back(method);
+        if (isPrivate)
+            owner.privateNames.push_back(program_.functions[static_cast<std::size_t>(method)]->name);
         return;
     }
     if (cursor_.check(TokenKind::Constructor)) {
         const SourcePos pos = cursor_.peek().pos;
         const int constructor = parseFunction(classIndex, true);
-        ClassDecl& owner = *program_.classes[static_cast<std::size_t>(classIndex)];
         if (owner.ownConstructor >= 0)
             cursor_.diagnostics().error(pos, "एउटा प्रकारमा एउटा मात्र 'निर्माण' हुन सक्छ");
         owner.ownConstructor = constructor;
@@ -152,6 +155,8 @@ void Parser::parseClassMember(int classIndex, FunctionDecl& fieldSetup)
     const std::string type = cursor_.check(TokenKind::Let) ? std::string() : cursor_.peek().text;
     cursor_.advance();
     const Token& name = cursor_.expect(TokenKind::Name, "फिल्डको नाम");
+    if (isPrivate)
+        owner.privateNames.push_back(name.text);
     ExprPtr value = cursor_.match(TokenKind::Assign) ? expressions_.parse() : ast::makeDefault(type, name.pos);
     cursor_.expectLineEnd();
 

@@ -119,6 +119,7 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
             decl.parent = parent->second;
             decl.methodTable = base.methodTable;
             decl.constructor = base.constructor;
+            decl.privateSymbols = base.privateSymbols;
         }
     }
     std::unordered_set<int> own;
@@ -129,6 +130,8 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
             diagnostics_.error(function.pos, "कार्य " + quoted(function.name) + " यो प्रकारमा पहिले नै छ");
         decl.methodTable[symbol] = method;
     }
+    for (const std::string& name : decl.privateNames)
+        decl.privateSymbols.insert(program_.symbols.intern(name));
     if (decl.ownConstructor >= 0)
         decl.constructor = decl.ownConstructor;
     status = 2;
