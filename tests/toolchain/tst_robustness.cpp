@@ -50,8 +50,8 @@ QString randomWord(QRandomGenerator& random)
 // One edit: delete, duplicate or move a span, or insert a vocabulary word.
 QString mutate(QString source, QRandomGenerator& random)
 {
-    const int at = source.isEmpty() ? 0 : random.bounded(source.size() + 1);
-    const int span = source.isEmpty() ? 0 : random.bounded(1, 12);
+    const qsizetype at = source.isEmpty() ? 0 : random.bounded(source.size() + 1);
+    const qsizetype span = source.isEmpty() ? 0 : random.bounded(1, 12);
     switch (random.bounded(4)) {
     case 0: return source.remove(at, span);
     case 1: return source.insert(at, source.mid(at, span));
