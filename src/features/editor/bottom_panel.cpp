@@ -96,6 +96,11 @@ QToolButton *BottomPanel::tabButton(BottomPanelTab tab) const
     return m_tabButtons.at(indexOf(tab));
 }
 
+TerminalPanel *BottomPanel::terminalPanel() const
+{
+    return m_terminalPanel;
+}
+
 void BottomPanel::setActiveTab(BottomPanelTab tab)
 {
     if (tab == m_activeTab)

@@ -34,7 +34,8 @@ public:
     QToolButton *closeButton() const { return m_close; }
     ConsoleView *outputConsole() const { return m_outputConsole; }
     ConsoleView *debugConsole() const { return m_debugConsole; }
-    TerminalPanel *terminalPanel() const { return m_terminalPanel; }
+    // The terminal panel while the terminal tab is shown, else nullptr.
+    TerminalPanel *terminalPanel() const;
 
 signals:
     void tabChanged(BottomPanelTab tab);

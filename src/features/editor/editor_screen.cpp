@@ -5,6 +5,7 @@
 #include "core/theme.h"
 #include "core/toast.h"
 #include "core/zoom_controller.h"
+#include "features/compiler/compiler_service.h"
 #include "features/editor/code_editor.h"
 #include "features/editor/discard_changes_dialog.h"
 #include "features/editor/editor_status_bar.h"
@@ -19,6 +20,7 @@
 #include "features/editor/text_edits.h"
 #include "features/project/project_explorer_controller.h"
 #include "features/project/project_service.h"
+#include "features/terminal/terminal_manager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -56,6 +58,7 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_services(services)
     , m_editorController(new HighlightController(this))
     , m_explorerController(new ProjectExplorerController(this))
+    , m_terminalManager(new TerminalManager(this))
 {
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
@@ -173,13 +176,14 @@ QWidget *EditorScreen::createExplorer()
     return explorer;
 }
 
-// Placeholder until the bottom panel (terminal, output, debug console) is plugged in here.
-QWidget *EditorScreen::createBottomPanel()
+BottomPanel *EditorScreen::createBottomPanel()
 {
-    auto *panel = new QWidget(m_workspace);
-    panel->setObjectName(QStringLiteral("bottomPanel"));
-    panel->setAttribute(Qt::WA_StyledBackground);
-    panel->setStyleSheet(QStringLiteral("#bottomPanel { background: %1; }").arg(colors::css(colors::bottomPanel)));
+    auto *panel = new BottomPanel(*m_terminalManager, m_services.project, m_services.theme, m_workspace);
+    connect(panel, &BottomPanel::tabChanged, this, [this](BottomPanelTab tab) {
+        m_bottomTab = tab;
+        updateBottomPanel();
+    });
+    connect(panel, &BottomPanel::closeRequested, this, [this] { setShowBottomPanel(false); });
     return panel;
 }
 
@@ -563,14 +567,78 @@ void EditorScreen::toggleLineComment()
 
 // --- build and run, bottom panel ---
 
-// Filled in by the compiler integration.
-void EditorScreen::compileCode()
+namespace {
+
+bool isTarvikSource(const QString &path)
 {
+    return path.toLower().endsWith(QLatin1String(".tvk"));
 }
 
-// Filled in by the compiler integration.
+} // namespace
+
+// The compiler reads the file as saved: unsaved edits are not compiled.
+void EditorScreen::compileCode()
+{
+    const std::optional<QString> path = m_services.project.activePath();
+    if (!path)
+        return;
+    if (!isTarvikSource(*path)) {
+        showFloatingSnackBar(this, QStringLiteral("कम्पाइल गर्नका लागि .tvk फाइल चयन गर्नुहोस्"), true);
+        return;
+    }
+    if (m_isCompiling) {
+        showFloatingSnackBar(this, QStringLiteral("अर्को कम्पाइल चलिरहेको छ"), true);
+        return;
+    }
+    m_isCompiling = true;
+    m_compileOutput.clear();
+    m_compileError.clear();
+    updateBottomPanel();
+    CompilerService::compileFile(*path, this, [this](const CompilerResult &result) {
+        m_isCompiling = false;
+        m_compileOutput = result.output;
+        m_compileError = result.error;
+        m_bottomTab = BottomPanelTab::output;
+        setShowBottomPanel(true);
+        updateBottomPanel();
+    });
+}
+
+// Saves first, so the program that runs is the text on screen; the run goes
+// on even when the save failed.
 void EditorScreen::runCode()
 {
+    const std::optional<QString> path = m_services.project.activePath();
+    if (!path)
+        return;
+    if (!isTarvikSource(*path)) {
+        showFloatingSnackBar(this, QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"), true);
+        return;
+    }
+    if (m_isRunning) {
+        showFloatingSnackBar(this, QStringLiteral("अर्को प्रोग्राम चलिरहेको छ"), true);
+        return;
+    }
+    m_isRunning = true;
+    m_runOutput.clear();
+    m_runError.clear();
+    updateBottomPanel();
+    saveFile();
+    CompilerService::runFile(*path, this, [this](const CompilerResult &result) {
+        m_isRunning = false;
+        m_runOutput = result.output;
+        m_runError = result.error;
+        m_bottomTab = BottomPanelTab::debugConsole;
+        setShowBottomPanel(true);
+        updateBottomPanel();
+    });
+}
+
+void EditorScreen::updateBottomPanel()
+{
+    m_bottomPanel->setActiveTab(m_bottomTab);
+    m_bottomPanel->setCompileState(m_compileOutput, m_compileError, m_isCompiling);
+    m_bottomPanel->setRunState(m_runOutput, m_runError, m_isRunning);
 }
 
 void EditorScreen::setShowBottomPanel(bool show)

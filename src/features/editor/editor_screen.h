@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_services.h"
+#include "features/editor/bottom_panel.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class BottomPanel;
 class CodeEditor;
 class EditorStatusBar;
 class EditorTabBar;
@@ -21,6 +23,7 @@ class ProjectExplorerController;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
+class TerminalManager;
 
 // The home view: the welcome page while no project is open, otherwise the
 // workspace (tool bar, menu bar, explorer, find bar, tabs, editor, bottom
@@ -43,19 +46,22 @@ public:
     // The code editor while a tab is active, else nullptr.
     CodeEditor *codeEditor() const { return m_codeEditor; }
     bool showBottomPanel() const { return m_showBottomPanel; }
+    BottomPanelTab bottomTab() const { return m_bottomTab; }
+    TerminalManager &terminalManager() const { return *m_terminalManager; }
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
 private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
+    friend class TstEditorScreenRun;
 
     // --- layout ---
     void buildWorkspace();
     QWidget *buildEditorColumn();
     QWidget *createWelcomePage();
     QWidget *createExplorer();
-    QWidget *createBottomPanel();
+    BottomPanel *createBottomPanel();
     IdeMenuBar *createMenuBar();
     void bindShortcuts();
     void bind(QKeyCombination keys, std::function<void()> command);
@@ -101,10 +107,12 @@ private:
     void runCode();
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
+    void updateBottomPanel();
 
     AppServices m_services;
     HighlightController *m_editorController;
     ProjectExplorerController *m_explorerController;
+    TerminalManager *m_terminalManager;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_explorer = nullptr;
@@ -119,7 +127,7 @@ private:
     QStackedWidget *m_editorArea = nullptr;
     EmptyEditorState *m_emptyState = nullptr;
     CodeEditor *m_codeEditor = nullptr;
-    QWidget *m_bottomPanel = nullptr;
+    BottomPanel *m_bottomPanel = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
 
     // The path whose text the editor holds; edits go only into its buffer.
@@ -127,6 +135,13 @@ private:
     // The loaded file could not be read or decoded: read-only, never written back.
     bool m_loadedUnreadable = false;
     bool m_showBottomPanel = true;
+    BottomPanelTab m_bottomTab = BottomPanelTab::terminal;
+    QString m_compileOutput;
+    QString m_compileError;
+    bool m_isCompiling = false;
+    QString m_runOutput;
+    QString m_runError;
+    bool m_isRunning = false;
     int m_caretLine = 1;
     int m_caretColumn = 1;
 };

@@ -1,0 +1,234 @@
+#include "editor_screen_fixture.h"
+#include "fake_compiler.h"
+
+#include "features/compiler/compiler_service.h"
+#include "features/editor/bottom_panel.h"
+#include "features/editor/busy_indicator.h"
+#include "features/editor/console_view.h"
+#include "features/terminal/terminal_manager.h"
+#include "features/terminal/terminal_panel.h"
+#include "features/terminal/terminal_session.h"
+
+#include <QPlainTextEdit>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+const QString compileWrongFile = QStringLiteral("कम्पाइल गर्नका लागि .tvk फाइल चयन गर्नुहोस्");
+const QString runWrongFile = QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्");
+const QString compileBusy = QStringLiteral("अर्को कम्पाइल चलिरहेको छ");
+const QString runBusy = QStringLiteral("अर्को प्रोग्राम चलिरहेको छ");
+
+} // namespace
+
+class TstEditorScreenRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_originalPath = qgetenv("PATH");
+    }
+
+    void init()
+    {
+        qputenv("PATH", m_originalPath);
+        fake_compiler::putFirstOnPath();
+        f = std::make_unique<EditorScreenFixture>();
+        QVERIFY(f->setUp({{QStringLiteral("main.tvk"), "stdout: saved text\n"},
+                          {QStringLiteral("MAIN.TVK"), "stdout: upper case\n"},
+                          {QStringLiteral("main.tvk.txt"), "stdout: not source\n"},
+                          {QStringLiteral("slow.tvk"), "stdout: slow done\n"}}));
+        m_log = f->path(QStringLiteral("calls.log"));
+        fake_compiler::setLog(m_log);
+        m_release = f->path(QStringLiteral("release"));
+        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("slow.tvk")),
+                                         ("wait-for: " + m_release + "\nstdout: slow done\n").toUtf8()));
+    }
+
+    void cleanup()
+    {
+        // Lets a waiting fake compiler end before the folder goes away.
+        fake_compiler::writeFile(m_release, "go");
+        f.reset();
+        qunsetenv("FAKE_TARVIK_LOG");
+    }
+
+    void cleanupTestCase() { qputenv("PATH", m_originalPath); }
+
+    void activeFileIsChecked_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("refusal");   // empty: accepted
+        QTest::addColumn<QString>("verb");
+
+        QTest::newRow("F7 with MAIN.TVK") << "MAIN.TVK" << int(Qt::Key_F7) << QString() << "build";
+        QTest::newRow("F5 with MAIN.TVK") << "MAIN.TVK" << int(Qt::Key_F5) << QString() << "run";
+        QTest::newRow("F7 with main.tvk.txt") << "main.tvk.txt" << int(Qt::Key_F7) << compileWrongFile << "";
+        QTest::newRow("F5 with main.tvk.txt") << "main.tvk.txt" << int(Qt::Key_F5) << runWrongFile << "";
+    }
+
+    void activeFileIsChecked()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, key);
+        QFETCH(QString, refusal);
+        QFETCH(QString, verb);
+        f->openTab(file);
+        QTest::keyClick(workspace(), Qt::Key(key));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f->toastMessage(), refusal);
+            QVERIFY(!f->screen->m_isCompiling && !f->screen->m_isRunning);
+            QVERIFY(fake_compiler::calls(m_log).isEmpty());
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling && !f->screen->m_isRunning; }, 10000));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{verb, f->path(file)}}));
+    }
+
+    void withoutActiveTabNothingHappens()
+    {
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(!f->screen->m_isCompiling && !f->screen->m_isRunning);
+        QCOMPARE(f->toastMessage(), QString());
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::terminal);
+    }
+
+    void f7CompilesTheSavedText()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return f->controller().text() == QLatin1String("stdout: saved text\n"); }));
+        f->controller().setText(QStringLiteral("stdout: edited text\n"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(f->screen->m_isCompiling);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
+
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("saved text"));
+        QCOMPARE(f->screen->m_compileError, QString());
+        QVERIFY(f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::output);
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->activeTab(), BottomPanelTab::output);
+        QCOMPARE(panel->outputConsole()->textView()->toPlainText(), QStringLiteral("saved text"));
+    }
+
+    void f5SavesFirstAndRunsTheSavedText()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->controller().text().isEmpty(); }));
+        f->controller().setText(QStringLiteral("stdout: edited text\nstderr: line 2: trouble\n"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+
+        QVERIFY(!f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("edited text"));
+        QCOMPARE(f->screen->m_runError, QStringLiteral("line 2: trouble"));
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::debugConsole);
+        QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
+                 QStringLiteral("line 2: trouble"));
+    }
+
+    void playButtonRuns()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::mouseClick(f->screen->findChild<QToolButton *>(QStringLiteral("runButton")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_runOutput.isEmpty(); }, 10000));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+    }
+
+    void secondRunRefusedWhileCompileProceeds()
+    {
+        f->openTab(QStringLiteral("slow.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(f->screen->m_isRunning);
+        QVERIFY(f->screen->m_bottomPanel->debugConsole()->busyIndicator()->isVisibleTo(f->screen->m_bottomPanel->debugConsole()));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QCOMPARE(f->toastMessage(), runBusy);
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(f->screen->m_isCompiling);
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QCOMPARE(f->toastMessage(), compileBusy);
+        QVERIFY(QTest::qWaitFor([&] { return fake_compiler::calls(m_log).size() == 2; }, 10000));
+
+        QVERIFY(fake_compiler::writeFile(m_release, "go"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_isCompiling; }, 10000));
+        const QString slow = f->path(QStringLiteral("slow.tvk"));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{"run", slow}, {"build", slow}}));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("slow done"));
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("slow done"));
+    }
+
+    void missingCompilerIsReported()
+    {
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
+        QCOMPARE(f->screen->m_compileOutput, QString());
+        QVERIFY(f->screen->m_compileError.startsWith(CompilerService::failurePrefix));
+        ConsoleView *console = f->screen->m_bottomPanel->outputConsole();
+        QVERIFY(console->isVisible());
+        QVERIFY(console->textView()->toPlainText().contains(CompilerService::failurePrefix));
+    }
+
+    void finishedRunOpensTheDebugConsole()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::mouseClick(f->screen->m_bottomPanel->tabButton(BottomPanelTab::output), Qt::LeftButton);
+        QTest::keyClick(workspace(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(!f->screen->m_bottomPanel->isVisible());
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        QVERIFY(f->screen->m_bottomPanel->isVisible());
+        QCOMPARE(f->screen->m_bottomPanel->activeTab(), BottomPanelTab::debugConsole);
+        QVERIFY(f->screen->m_bottomPanel->debugConsole()->isVisible());
+    }
+
+    void closeAndCtrlBackquoteKeepTheSelectedTab()
+    {
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QTest::mouseClick(panel->tabButton(BottomPanelTab::debugConsole), Qt::LeftButton);
+        QCOMPARE(panel->activeTab(), BottomPanelTab::debugConsole);
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!f->screen->showBottomPanel());
+        QTest::keyClick(workspace(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->activeTab(), BottomPanelTab::debugConsole);
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::debugConsole);
+    }
+
+    void terminalStartsInTheProjectFolder()
+    {
+        QVERIFY(f->screen->m_bottomPanel->terminalPanel());
+        QCOMPARE(f->screen->terminalManager().sessions().size(), 1);
+        QCOMPARE(f->screen->terminalManager().active()->homeDir(), TerminalPanel::canonicalDir(f->root()).value());
+    }
+
+    void editorAndPanelShareTheHeightThreeToOne()
+    {
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QWidget *column = panel->parentWidget();
+        const int upper = column->height() - panel->height() - 1;
+        QVERIFY2(qAbs(upper - 3 * panel->height()) <= 4,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(upper).arg(panel->height())));
+    }
+
+private:
+    QWidget *workspace() const { return f->screen->findChild<QWidget *>(QStringLiteral("workspace")); }
+
+    std::unique_ptr<EditorScreenFixture> f;
+    QByteArray m_originalPath;
+    QString m_log;
+    QString m_release;
+};
+
+QTEST_MAIN(TstEditorScreenRun)
+#include "tst_editor_screen_run.moc"
