@@ -247,7 +247,8 @@ QList<TextRange> HighlightController::findOccurrences(const QString &text, const
 const QList<TextRange> &HighlightController::findMarks() const
 {
     if (!m_findMarksValid) {
-        m_findMarks = m_highlightSyntax ? findOccurrences(text(), m_findQuery) : QList<TextRange>();
+        m_findMarks = m_highlightSyntax && !m_findQuery.isEmpty() ? findOccurrences(text(), m_findQuery)
+                                                                   : QList<TextRange>();
         m_findMarksValid = true;
     }
     return m_findMarks;

@@ -62,6 +62,7 @@ public:
     // True while colouring of a large change continues in later event-loop turns.
     bool isHighlightPending() const;
     // The longest stretch of colouring done in one event-loop turn (ms).
+    int timeSliceMs() const { return m_timeSliceMs; }
     void setTimeSliceMs(int milliseconds) { m_timeSliceMs = milliseconds; }
 
 signals:
@@ -99,7 +100,9 @@ private:
     bool m_formatting = false;        // our own rehighlight calls change formats only
     int m_editedUpTo = -1;            // blocks starting at or before it have new text in this pass
 
-    int m_timeSliceMs = 20;
+    // The document's own bookkeeping after a pass adds about a fifth, so a
+    // turn stays within about 20 ms.
+    int m_timeSliceMs = 16;
     QElapsedTimer m_slice;
     bool m_sliceActive = false;       // colouring in this event-loop turn has begun
     int m_blocksInSlice = 0;

@@ -199,6 +199,7 @@ private:
 QList<Token> TarvikSyntaxHighlighter::highlight(QStringView text)
 {
     QList<Token> tokens;
+    tokens.reserve(text.size() / 3);
     highlightLine(text, ScanState::normal, true, tokens);
     return tokens;
 }

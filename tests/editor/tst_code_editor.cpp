@@ -1,0 +1,369 @@
+#include "features/editor/code_editor.h"
+#include "features/editor/highlight_controller.h"
+
+#include "core/assets.h"
+#include "core/theme.h"
+#include "core/zoom_controller.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// An editor on its controller inside a shown window.
+struct Fixture
+{
+    ZoomController zoom;
+    Theme theme{zoom};
+    HighlightController controller;
+    QWidget window;
+    CodeEditor *editor = nullptr;
+
+    explicit Fixture(const QString &text = QString())
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        editor = new CodeEditor(controller, theme, &window);
+        layout->addWidget(editor);
+        controller.setText(text);
+        window.resize(640, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        editor->setFocus();
+    }
+};
+
+QString numberedLines(int count)
+{
+    QStringList lines;
+    for (int i = 1; i <= count; ++i)
+        lines << QStringLiteral("line %1 = %1").arg(i);
+    return lines.join(u'\n');
+}
+
+QList<int> rowNumbers(const CodeEditor &editor)
+{
+    QList<int> numbers;
+    for (const CodeEditor::GutterRow &row : editor.visibleGutterRows())
+        numbers << row.number;
+    return numbers;
+}
+
+QRgb background(const QTextEdit::ExtraSelection &selection)
+{
+    return selection.format.background().color().rgba();
+}
+
+} // namespace
+
+class TstCodeEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void tabKeys_data();
+    void tabKeys();
+    void tabWithoutPlacedCaretDoesNothing();
+    void tabWithModifiersReachesShortcuts();
+    void enterInsertsBareLineFeed();
+    void selectionFollowsBothWays();
+    void typingReachesController();
+    void findMarks();
+    void findMarkAcrossTokens();
+    void noFindMarksWithoutSyntax();
+    void onlyVisibleFindMarksInLargeText();
+    void gutterOfEmptyText();
+    void gutterOfTrailingLineFeed();
+    void gutterStaysAlignedFarDown();
+    void zoomDoublesGeometry();
+    void revealOffsetScrollsLineNearTop();
+    void revealOffsetAtStartScrollsToOrigin();
+    void ctrlWheelIsLeftToTheApplication();
+    void copyKeepsCarriageReturns();
+};
+
+void TstCodeEditor::initTestCase()
+{
+    QVERIFY(assets::registerFonts());
+}
+
+void TstCodeEditor::tabKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedBase");
+    QTest::addColumn<int>("expectedExtent");
+
+    QTest::newRow("tab at column 1") << "ab" << 1 << 1 << false << "a   b" << 4 << 4;
+    QTest::newRow("tab over lines 2 to 4") << "l1\nline2\nline3\nline4\nl5" << 5 << 20 << false
+                                           << "l1\n    line2\n    line3\n    line4\nl5" << 3 << 32;
+    QTest::newRow("backward selection") << "a\nb" << 3 << 0 << false << "    a\n    b" << 0 << 11;
+    QTest::newRow("shift+tab tab and spaces") << "\t   x" << 4 << 4 << true << "x" << 0 << 0;
+    QTest::newRow("shift+tab over lines") << "    a\n      b" << 4 << 13 << true << "a\n  b" << 0 << 5;
+}
+
+void TstCodeEditor::tabKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(int, base);
+    QFETCH(int, extent);
+    QFETCH(bool, shift);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedBase);
+    QFETCH(int, expectedExtent);
+
+    Fixture f(text);
+    f.controller.setSelection(base, extent);
+    if (shift)
+        QTest::keyClick(f.editor, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(f.editor, Qt::Key_Tab);
+    QCOMPARE(f.controller.text(), expected);
+    QCOMPARE(f.controller.selectionBase(), expectedBase);
+    QCOMPARE(f.controller.selectionExtent(), expectedExtent);
+    QCOMPARE(f.editor->textCursor().anchor(), expectedBase);
+    QCOMPARE(f.editor->textCursor().position(), expectedExtent);
+    QVERIFY(f.editor->hasFocus());
+
+    f.editor->undo();
+    QCOMPARE(f.controller.text(), text);
+    QVERIFY(!f.editor->document()->isUndoAvailable());
+}
+
+void TstCodeEditor::tabWithoutPlacedCaretDoesNothing()
+{
+    Fixture f(QStringLiteral("abc"));
+    QVERIFY(!f.controller.hasValidSelection());
+    QTest::keyClick(f.editor, Qt::Key_Tab);
+    QCOMPARE(f.controller.text(), QStringLiteral("abc"));
+    QVERIFY(f.editor->hasFocus());
+}
+
+void TstCodeEditor::tabWithModifiersReachesShortcuts()
+{
+    Fixture f(QStringLiteral("abc"));
+    auto *nextTab = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), &f.window);
+    nextTab->setContext(Qt::WidgetWithChildrenShortcut);
+    QSignalSpy activated(nextTab, &QShortcut::activated);
+    f.controller.setSelection(1, 1);
+
+    QTest::keyClick(f.editor, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(activated.count(), 1);
+    QTest::keyClick(f.editor, Qt::Key_Tab, Qt::AltModifier);
+    QTest::keyClick(f.editor, Qt::Key_Tab, Qt::MetaModifier);
+    QCOMPARE(f.controller.text(), QStringLiteral("abc"));
+}
+
+void TstCodeEditor::enterInsertsBareLineFeed()
+{
+    Fixture f(QStringLiteral("    ab"));
+    f.controller.setSelection(6, 6);
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QTest::keyClick(f.editor, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(f.controller.text(), QStringLiteral("    ab\n\n"));
+    QCOMPARE(f.controller.selectionExtent(), 8);
+}
+
+void TstCodeEditor::selectionFollowsBothWays()
+{
+    Fixture f(QStringLiteral("hello world"));
+    f.controller.setSelection(6, 2);
+    QCOMPARE(f.editor->textCursor().anchor(), 6);
+    QCOMPARE(f.editor->textCursor().position(), 2);
+
+    QSignalSpy changed(&f.controller, &HighlightController::valueChanged);
+    QTextCursor cursor = f.editor->textCursor();
+    cursor.setPosition(1);
+    cursor.setPosition(4, QTextCursor::KeepAnchor);
+    f.editor->setTextCursor(cursor);
+    QCOMPARE(f.controller.selectionBase(), 1);
+    QCOMPARE(f.controller.selectionExtent(), 4);
+    QVERIFY(changed.count() >= 1);
+}
+
+void TstCodeEditor::typingReachesController()
+{
+    Fixture f(QStringLiteral("ab"));
+    f.controller.setSelection(2, 2);
+    QSignalSpy changed(&f.controller, &HighlightController::valueChanged);
+    QTest::keyClicks(f.editor, QStringLiteral("cd"));
+    QCOMPARE(f.controller.text(), QStringLiteral("abcd"));
+    QCOMPARE(f.controller.selectionExtent(), 4);
+    QVERIFY(changed.count() >= 2);
+}
+
+void TstCodeEditor::findMarks()
+{
+    Fixture f(QStringLiteral("ab x ab y ab"));
+    QList<TextRange> matches = HighlightController::findOccurrences(f.controller.text(), QStringLiteral("ab"));
+    f.controller.setFindMatches(QStringLiteral("ab"), matches);
+    f.controller.setCurrentMatch(5, 7);
+    const auto selections = f.editor->extraSelections();
+    QCOMPARE(selections.size(), 3);
+    QCOMPARE(selections[0].cursor.selectionStart(), 0);
+    QCOMPARE(selections[0].cursor.selectionEnd(), 2);
+    QCOMPARE(background(selections[0]), HighlightController::otherMatchBackground);
+    QCOMPARE(background(selections[1]), HighlightController::currentMatchBackground);
+    QCOMPARE(background(selections[2]), HighlightController::otherMatchBackground);
+
+    f.controller.clearFind();
+    QVERIFY(f.editor->extraSelections().isEmpty());
+}
+
+void TstCodeEditor::findMarkAcrossTokens()
+{
+    // The match spans a word, spaces, an operator and a number; it keeps
+    // their token colours and carries one background over all of them.
+    Fixture f(QStringLiteral("foo = 5\nfoo = 5"));
+    QVERIFY(QTest::qWaitFor([&] { return !f.controller.isHighlightPending(); }));
+    const auto formatsBefore = f.controller.document()->firstBlock().layout()->formats();
+    f.controller.setFindMatches(QStringLiteral("o = 5"), {{2, 7}, {10, 15}});
+    const auto selections = f.editor->extraSelections();
+    QCOMPARE(selections.size(), 2);
+    QCOMPARE(selections[0].cursor.selectionStart(), 2);
+    QCOMPARE(selections[0].cursor.selectionEnd(), 7);
+    QCOMPARE(background(selections[0]), HighlightController::currentMatchBackground);
+    QCOMPARE(background(selections[1]), HighlightController::otherMatchBackground);
+    QVERIFY(!selections[0].format.hasProperty(QTextFormat::ForegroundBrush));
+    QCOMPARE(f.controller.document()->firstBlock().layout()->formats(), formatsBefore);
+}
+
+void TstCodeEditor::noFindMarksWithoutSyntax()
+{
+    Fixture f(QStringLiteral("ab ab"));
+    f.controller.setHighlightSyntax(false);
+    f.controller.setFindMatches(QStringLiteral("ab"), {{0, 2}, {3, 5}});
+    QVERIFY(f.editor->extraSelections().isEmpty());
+    f.controller.setHighlightSyntax(true);
+    QCOMPARE(f.editor->extraSelections().size(), 2);
+}
+
+void TstCodeEditor::onlyVisibleFindMarksInLargeText()
+{
+    Fixture f(numberedLines(5000));
+    f.controller.setFindMatches(QStringLiteral("line"), {});
+    const int onScreen = int(f.editor->extraSelections().size());
+    QVERIFY(onScreen > 0);
+    QVERIFY(onScreen < 100);
+    f.editor->verticalScrollBar()->setValue(3000);
+    const auto selections = f.editor->extraSelections();
+    QVERIFY(!selections.isEmpty());
+    const QTextBlock first = f.editor->document()->findBlock(selections.first().cursor.selectionStart());
+    QVERIFY(first.blockNumber() >= 2999);
+}
+
+void TstCodeEditor::gutterOfEmptyText()
+{
+    Fixture f;
+    QCOMPARE(rowNumbers(*f.editor), QList<int>{1});
+}
+
+void TstCodeEditor::gutterOfTrailingLineFeed()
+{
+    Fixture f(QStringLiteral("a\nb\n"));
+    QCOMPARE(rowNumbers(*f.editor), (QList<int>{1, 2, 3}));
+}
+
+void TstCodeEditor::gutterStaysAlignedFarDown()
+{
+    Fixture f(numberedLines(5000));
+    f.editor->verticalScrollBar()->setValue(4500);
+    QCoreApplication::processEvents();
+    const auto rows = f.editor->visibleGutterRows();
+    QVERIFY(rows.size() > 5);
+    QCOMPARE(rows.first().number, 4501);
+    for (const CodeEditor::GutterRow &row : rows) {
+        const QTextBlock block = f.editor->document()->findBlockByNumber(row.number - 1);
+        const QRect caret = f.editor->cursorRect(QTextCursor(block));
+        QVERIFY2(caret.top() >= row.top && caret.bottom() < row.top + row.height,
+                 qPrintable(QStringLiteral("line %1").arg(row.number)));
+    }
+}
+
+void TstCodeEditor::zoomDoublesGeometry()
+{
+    Fixture f(numberedLines(3));
+    const auto pitchOf = [&f] {
+        const auto rows = f.editor->visibleGutterRows();
+        return rows.at(1).top - rows.at(0).top;
+    };
+    QCOMPARE(f.editor->gutter()->width(), 56);
+    const int rowHeight = f.editor->visibleGutterRows().first().height;
+    const int pitch = pitchOf();
+    QCOMPARE(pitch, rowHeight);
+
+    f.zoom.setValue(2.0);
+    QCOMPARE(f.editor->gutter()->width(), 112);
+    QCOMPARE(f.editor->visibleGutterRows().first().height, 2 * rowHeight);
+    QCOMPARE(pitchOf(), 2 * pitch);
+    QCOMPARE(f.editor->font().pixelSize(), 28);
+    QCOMPARE(f.editor->viewport()->geometry().left(), 112);
+}
+
+void TstCodeEditor::revealOffsetScrollsLineNearTop()
+{
+    Fixture f(numberedLines(200) + "\n" + QString(300, u'x') + "end");
+    const int line50 = f.editor->document()->findBlockByNumber(49).position();
+    f.editor->revealOffset(line50);
+    // Line 50's top lands about 24 px below the top: one row above it shows.
+    QTRY_COMPARE(f.editor->verticalScrollBar()->value(), 48);
+    QTRY_COMPARE(rowNumbers(*f.editor).first(), 49);
+
+    const int farRight = f.controller.text().indexOf(QStringLiteral("end"));
+    f.editor->revealOffset(farRight);
+    QTextCursor cursor(f.editor->document());
+    cursor.setPosition(farRight);
+    const auto inView = [&] {
+        const QRect rect = f.editor->cursorRect(cursor);
+        return rect.left() >= 0 && rect.left() < f.editor->viewport()->width() && rect.top() >= 0
+               && rect.top() < f.editor->viewport()->height();
+    };
+    QVERIFY(!inView());
+    QTRY_VERIFY(inView());
+    QVERIFY(f.editor->horizontalScrollBar()->value() > 0);
+}
+
+void TstCodeEditor::revealOffsetAtStartScrollsToOrigin()
+{
+    Fixture f(numberedLines(200) + "\n" + QString(300, u'x'));
+    f.editor->verticalScrollBar()->setValue(100);
+    f.editor->horizontalScrollBar()->setValue(200);
+    f.editor->revealOffset(0);
+    QTRY_COMPARE(f.editor->verticalScrollBar()->value(), 0);
+    QTRY_COMPARE(f.editor->horizontalScrollBar()->value(), 0);
+}
+
+void TstCodeEditor::ctrlWheelIsLeftToTheApplication()
+{
+    Fixture f(QStringLiteral("abc"));
+    const QFont before = f.editor->font();
+    const QPointF centre = f.editor->viewport()->rect().center();
+    QWheelEvent wheel(centre, f.editor->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(f.editor->viewport(), &wheel);
+    QVERIFY(!wheel.isAccepted());
+    QCOMPARE(f.editor->font(), before);
+}
+
+void TstCodeEditor::copyKeepsCarriageReturns()
+{
+    Fixture f(QStringLiteral("a\r\nb"));
+    f.editor->selectAll();
+    f.editor->copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\r\nb"));
+}
+
+QTEST_MAIN(TstCodeEditor)
+#include "tst_code_editor.moc"
