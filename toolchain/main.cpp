@@ -1,13 +1,12 @@
 // The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
 // runs it. Set TARVIK_MAX_STEPS to stop programs after that many steps.
 
+#include "lang/file_io.h"
 #include "lang/toolchain.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,16 +26,6 @@ int usage()
     return 2;
 }
 
-bool readSource(const std::string& fileName, std::string& source)
-{
-    const std::filesystem::path path(std::u8string(fileName.begin(), fileName.end()));
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    source.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
-}
-
 tarvik::RunOptions optionsFromEnvironment()
 {
     tarvik::RunOptions options;
@@ -51,7 +40,7 @@ int runCommand(const std::vector<std::string>& args)
         return usage();
     const std::string& fileName = args[2];
     std::string source;
-    if (!readSource(fileName, source)) {
+    if (!tarvik::readWholeFile(tarvik::pathFromUtf8(fileName), source)) {
         std::cerr << fileName << ": फाइल पढ्न सकिएन\n";
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "tarvik_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -106,11 +107,24 @@ private slots:
         QCOMPARE(result.exitCode, 1);
     }
 
+    void reportsUnreadableFile_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("build, missing file") << "build" << "छैन.tvk";
+        QTest::newRow("run, missing file") << "run" << "छैन.tvk";
+        QTest::newRow("build, a folder") << "build" << "फोल्डर";
+    }
+
     void reportsUnreadableFile()
     {
+        QFETCH(QString, command);
+        QFETCH(QString, fileName);
         QTemporaryDir workDir;
-        const TarvikResult result = runTarvik({"build", "छैन.tvk"}, workDir.path());
-        QCOMPARE(result.err, QStringLiteral("छैन.tvk: फाइल पढ्न सकिएन\n"));
+        QVERIFY(QDir(workDir.path()).mkdir("फोल्डर"));
+        const TarvikResult result = runTarvik({command, fileName}, workDir.path());
+        QVERIFY(result.finishedNormally);
+        QCOMPARE(result.err, fileName + ": फाइल पढ्न सकिएन\n");
         QCOMPARE(result.exitCode, 1);
     }
 

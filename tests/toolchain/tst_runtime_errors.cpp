@@ -116,6 +116,28 @@ private slots:
         QCOMPARE(result.exitCode, 1);
     }
 
+    void runningOutOfMemoryIsAnError()
+    {
+#ifdef Q_OS_LINUX
+        // Limits the address space through the shell, so the doubling text
+        // runs out of memory quickly and without disturbing the machine.
+        QTemporaryDir workDir;
+        QFile file(workDir.filePath("prog.tvk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("राख प = \"क\"\nजबसम्म सत्य\n    प = प + प\nअन्त्य").toUtf8());
+        file.close();
+        QProcess process;
+        process.setWorkingDirectory(workDir.path());
+        process.start("sh", {"-c", QStringLiteral("ulimit -v 400000 && exec '%1' run prog.tvk").arg(TARVIK_BIN)});
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()), QStringLiteral("prog.tvk:3:5: मेमोरी पुगेन\n"));
+        QCOMPARE(process.exitCode(), 1);
+#else
+        QSKIP("limits memory with the Linux shell");
+#endif
+    }
+
     void exitBuiltinEndsWithItsCode()
     {
         const TarvikResult result = runSource("लेख 1\nबन्द(3)\nलेख 2", QProcessEnvironment::systemEnvironment());

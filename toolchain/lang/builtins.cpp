@@ -1,5 +1,6 @@
 #include "lang/builtins.h"
 
+#include "lang/file_io.h"
 #include "lang/index_check.h"
 #include "lang/list_object.h"
 #include "lang/program_exit.h"
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 
 namespace tarvik {
@@ -61,11 +61,6 @@ const Entry& entryOf(int id)
             return entry;
     }
     return kEntries[0];
-}
-
-std::filesystem::path toPath(const std::string& utf8Path)
-{
-    return std::filesystem::path(std::u8string(utf8Path.begin(), utf8Path.end()));
 }
 
 // Reads an optionally signed number written with ASCII or Devanagari digits.
@@ -273,7 +268,7 @@ const std::string& Builtins::pathArgument(const Value& path, SourcePos pos) cons
 Value Builtins::writeFile(const Value* args, bool appendMode, SourcePos pos)
 {
     const std::string& path = pathArgument(args[0], pos);
-    std::ofstream file(toPath(path), std::ios::binary | (appendMode ? std::ios::app : std::ios::trunc));
+    std::ofstream file(pathFromUtf8(path), std::ios::binary | (appendMode ? std::ios::app : std::ios::trunc));
     const std::string text = args[1].toText();
     if (!file || !file.write(text.data(), static_cast<std::streamsize>(text.size())))
         throw RuntimeError(pos, "'" + path + "' फाइलमा लेख्न सकिएन");
@@ -283,22 +278,22 @@ Value Builtins::writeFile(const Value* args, bool appendMode, SourcePos pos)
 Value Builtins::readFile(const Value& path, SourcePos pos)
 {
     const std::string& name = pathArgument(path, pos);
-    std::ifstream file(toPath(name), std::ios::binary);
-    if (!file)
+    std::string content;
+    if (!readWholeFile(pathFromUtf8(name), content))
         throw RuntimeError(pos, "'" + name + "' फाइल पढ्न सकिएन");
-    return Value::text(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()));
+    return Value::text(std::move(content));
 }
 
 Value Builtins::fileExists(const Value& path, SourcePos pos)
 {
     std::error_code error;
-    return Value::boolean(std::filesystem::is_regular_file(toPath(pathArgument(path, pos)), error));
+    return Value::boolean(std::filesystem::is_regular_file(pathFromUtf8(pathArgument(path, pos)), error));
 }
 
 Value Builtins::deleteFile(const Value& path, SourcePos pos)
 {
     std::error_code error;
-    return Value::boolean(std::filesystem::remove(toPath(pathArgument(path, pos)), error));
+    return Value::boolean(std::filesystem::remove(pathFromUtf8(pathArgument(path, pos)), error));
 }
 
 } // namespace tarvik

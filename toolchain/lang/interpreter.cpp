@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <stdexcept>
 #include <ostream>
 
 namespace tarvik {
@@ -178,13 +180,20 @@ void Interpreter::run()
 {
     char marker = 0;
     nativeStackBase_ = reinterpret_cast<std::uintptr_t>(&marker);
-    execBlock(program_.main, nullptr);
+    try {
+        execBlock(program_.main, nullptr);
+    } catch (const std::bad_alloc&) {
+        throw RuntimeError(lastPos_, "मेमोरी पुगेन");
+    } catch (const std::length_error&) {
+        throw RuntimeError(lastPos_, "मेमोरी पुगेन");
+    }
 }
 
 // ---- Statements -------------------------------------------------------------
 
 void Interpreter::countStep(SourcePos pos)
 {
+    lastPos_ = pos;
     if (++steps_ > maxSteps_)
         throw RuntimeError(pos, "कदमको सीमा (" + std::to_string(maxSteps_) + ") नाघ्यो: कार्यक्रम रोकियो");
 }

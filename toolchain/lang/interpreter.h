@@ -65,6 +65,7 @@ private:
     std::uintptr_t nativeStackBase_ = 0;
     std::uint64_t steps_ = 0;
     std::uint64_t maxSteps_ = 0;
+    SourcePos lastPos_; // of the statement that ran last, for out-of-memory errors
     Value returnValue_;
 };
 
