@@ -182,10 +182,14 @@ void Interpreter::run()
     nativeStackBase_ = reinterpret_cast<std::uintptr_t>(&marker);
     try {
         execBlock(program_.main, nullptr);
+    } catch (const RuntimeError&) {
+        throw;
     } catch (const std::bad_alloc&) {
         throw RuntimeError(lastPos_, "मेमोरी पुगेन");
     } catch (const std::length_error&) {
         throw RuntimeError(lastPos_, "मेमोरी पुगेन");
+    } catch (const std::exception& error) { // e.g. a path the system cannot convert
+        throw RuntimeError(lastPos_, std::string("चलाउँदा त्रुटि: ") + error.what());
     }
 }
 
