@@ -4,7 +4,7 @@
 #include "core/icons.h"
 #include "core/theme.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -63,8 +63,10 @@ protected:
     void hideEvent(QHideEvent *event) override
     {
         QWidget::hideEvent(event);
+        // Once the menu is gone and focus is back where it was.
         if (auto onSelected = std::exchange(m_onSelected, nullptr))
-            onSelected(m_chosen);
+            QMetaObject::invokeMethod(qApp, [onSelected, chosen = m_chosen] { onSelected(chosen); },
+                                      Qt::QueuedConnection);
     }
 
 private:
