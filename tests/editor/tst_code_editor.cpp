@@ -77,6 +77,8 @@ private slots:
     void enterInsertsBareLineFeed();
     void selectionFollowsBothWays();
     void typingReachesController();
+    void typingBeforeCaretIsPlacedPlacesIt();
+    void newTextStartsAtTheTop();
     void findMarks();
     void findMarkAcrossTokens();
     void noFindMarksWithoutSyntax();
@@ -202,6 +204,30 @@ void TstCodeEditor::typingReachesController()
     QCOMPARE(f.controller.text(), QStringLiteral("abcd"));
     QCOMPARE(f.controller.selectionExtent(), 4);
     QVERIFY(changed.count() >= 2);
+}
+
+void TstCodeEditor::typingBeforeCaretIsPlacedPlacesIt()
+{
+    Fixture f(QStringLiteral("abc"));
+    QVERIFY(!f.controller.hasValidSelection());
+    QTest::keyClicks(f.editor, QStringLiteral("xy"));
+    QCOMPARE(f.controller.text(), QStringLiteral("xyabc"));
+    QCOMPARE(f.controller.selectionBase(), 2);
+    QCOMPARE(f.controller.selectionExtent(), 2);
+    QCOMPARE(f.editor->textCursor().position(), 2);
+}
+
+void TstCodeEditor::newTextStartsAtTheTop()
+{
+    Fixture f(numberedLines(500));
+    f.controller.setSelection(f.controller.text().size(), f.controller.text().size());
+    QVERIFY(f.editor->verticalScrollBar()->value() > 0);
+
+    f.controller.setText(numberedLines(400));
+    QVERIFY(!f.controller.hasValidSelection());
+    QCOMPARE(f.editor->textCursor().position(), 0);
+    QCOMPARE(f.editor->verticalScrollBar()->value(), 0);
+    QCOMPARE(rowNumbers(*f.editor).first(), 1);
 }
 
 void TstCodeEditor::findMarks()
