@@ -33,8 +33,9 @@ fi
 
 # Warm the cache, then measure all three in the same run.
 find "$TREE" > /dev/null
-json=$(TARVIK_BENCH_TREE="$TREE" "$PROGRAM" --benchmark_format=json --benchmark_min_time=2 \
-       --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null)
+json=$(TARVIK_BENCH_TREE="$TREE" "$PROGRAM" --benchmark_format=json --benchmark_min_time=1 \
+       --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
+       --benchmark_report_aggregates_only=true 2>/dev/null)
 
 python3 - "$json" <<'PY'
 import json, sys

@@ -23,6 +23,7 @@ private slots:
     void nestedFoldersKeepFullPaths();
     void emptyAndUnlistableFolders();
     void linksAreFollowedWithoutLooping();
+    void deepLinkCycleEndsAtTheLink();
     void missingFolderScansEmpty();
 
     void openProjectNotifiesAfterTheScan();
@@ -138,6 +139,20 @@ void TstProjectScan::linksAreFollowedWithoutLooping()
     QVERIFY(a.children.at(0).children.isEmpty());
     QVERIFY(a.children.at(1).children.isEmpty());
     QCOMPARE(nodes.at(1).children.first().path, at("shared/lib.tvk"));
+}
+
+void TstProjectScan::deepLinkCycleEndsAtTheLink()
+{
+    makeFile("d1/d2/d3/d4/d5/leaf.tvk");
+    QVERIFY(QFile::link(at("d1/d2"), at("d1/d2/d3/d4/d5/loop")));
+
+    const QList<ProjectFile> nodes = ProjectService::scanDirectory(root());
+
+    const std::optional<ProjectFile> loop = ProjectService::findNode(nodes, at("d1/d2/d3/d4/d5/loop"));
+    QVERIFY(loop);
+    QVERIFY(loop->isDirectory);
+    QVERIFY(loop->children.isEmpty());
+    QVERIFY(ProjectService::findNode(nodes, at("d1/d2/d3/d4/d5/leaf.tvk")));
 }
 
 void TstProjectScan::missingFolderScansEmpty()

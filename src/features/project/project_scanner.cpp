@@ -48,7 +48,7 @@ QList<Entry> listEntries(const QString &folder)
         if (ProjectScanner::isSkipped(name))
             continue;
         QString key = name.toLower();
-        entries.append({std::move(name), std::move(key), info.isDir(), info.isSymLink()});
+        entries.append({std::move(name), std::move(key), info.isDir(), info.isSymLink() || info.isJunction()});
     }
     std::sort(entries.begin(), entries.end(), scanOrder);
     return entries;
