@@ -28,6 +28,8 @@ QString kindName(tarvik::TokenKind kind)
     case K::Dot: return ".";
     case K::LeftParen: return "(";
     case K::RightParen: return ")";
+    case K::LeftBrace: return "{";
+    case K::RightBrace: return "}";
     case K::True: return "सत्य";
     case K::False: return "असत्य";
     case K::Null: return "खाली";
@@ -84,8 +86,9 @@ private slots:
         QTest::newRow("keyword-like words") << "सत्य असत्य खाली र वा होइन स्थिर कार्य"
                                             << "सत्य असत्य खाली र वा होइन स्थिर कार्य";
         QTest::newRow("two-character operators") << "क->ख != ==" << "Name(क) -> Name(ख) != ==";
-        QTest::newRow("operator characters without a meaning") << "& | ; ~ ^ { } !"
-                                                             << "Unused(&) Unused(|) Unused(;) Unused(~) Unused(^) Unused({) Unused(}) Unused(!)";
+        QTest::newRow("operator characters without a meaning") << "& | ; ~ ^ !"
+                                                             << "Unused(&) Unused(|) Unused(;) Unused(~) Unused(^) Unused(!)";
+        QTest::newRow("braces of a map") << "{क: 1}" << "{ Name(क) : Int(1) }";
         QTest::newRow("member access") << "यो.नाम:" << "यो . Name(नाम) :";
     }
 

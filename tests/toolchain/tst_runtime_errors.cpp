@@ -47,6 +47,10 @@ private slots:
             << "राख स = [1]\nस[-1] = 0" << "" << "prog.tvk:2:2: सूचकाङ्क -1 सीमाबाहिर छ (लम्बाइ 1)\n";
         QTest::newRow("text index out of range")
             << "लेख \"क\"[1]" << "" << "prog.tvk:1:8: सूचकाङ्क 1 सीमाबाहिर छ (लम्बाइ 1)\n";
+        QTest::newRow("missing map key")
+            << "राख न = {\"क\": 1}\nलेख न[\"ख\"]" << "" << "prog.tvk:2:6: कुञ्जी \"ख\" नक्सामा छैन\n";
+        QTest::newRow("a list as a map key")
+            << "राख न = {[1]: 1}" << "" << "prog.tvk:1:10: सूची नक्साको कुञ्जी हुन सक्दैन\n";
         QTest::newRow("calling a number")
             << "राख क = 5\nक()" << "" << "prog.tvk:2:1: 'क' कार्य होइन (पूर्णाङ्क)\n";
         QTest::newRow("calling an unknown function")
@@ -66,7 +70,7 @@ private slots:
         QTest::newRow("operator on unsuitable values")
             << "लेख \"क\" - 1" << "" << "prog.tvk:1:9: '-' पाठ र पूर्णाङ्क मा प्रयोग गर्न मिल्दैन\n";
         QTest::newRow("looping over a number")
-            << "प्रत्येक क भित्र 5\nअन्त्य" << "" << "prog.tvk:1:18: 'प्रत्येक' सूची वा पाठमा मात्र चल्छ, तर यहाँ पूर्णाङ्क छ\n";
+            << "प्रत्येक क भित्र 5\nअन्त्य" << "" << "prog.tvk:1:18: 'प्रत्येक' सूची, नक्सा वा पाठमा मात्र चल्छ, तर यहाँ पूर्णाङ्क छ\n";
         QTest::newRow("text that is not a number")
             << "लेख संख्या(\"क\")" << "" << "prog.tvk:1:5: 'क' संख्या होइन\n";
         QTest::newRow("reading a missing file")

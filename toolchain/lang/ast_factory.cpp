@@ -44,6 +44,8 @@ ExprPtr makeDefault(const std::string& type, SourcePos pos)
         return makeConstant(Value::boolean(false), pos);
     if (type == "सूची")
         return makeExpr(ExprKind::List, pos); // a fresh list each time
+    if (type == "नक्सा")
+        return makeExpr(ExprKind::Map, pos);
     return makeConstant(Value(), pos);
 }
 

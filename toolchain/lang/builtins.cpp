@@ -3,6 +3,7 @@
 #include "lang/file_io.h"
 #include "lang/index_check.h"
 #include "lang/list_object.h"
+#include "lang/map_object.h"
 #include "lang/program_exit.h"
 #include "lang/runtime_error.h"
 #include "lang/utf8.h"
@@ -33,6 +34,7 @@ enum Id {
     FileRead,
     FileExists,
     FileDelete,
+    Exists,
 };
 
 struct Entry {
@@ -42,7 +44,8 @@ struct Entry {
     std::size_t maxArgs;
 };
 
-// खोल्नुहोस् and अस्तित्व are the short names of फाइल_पढ and फाइल_अस्तित्व.
+// खोल्नुहोस् is the short name of फाइल_पढ; अस्तित्व with one argument is
+// फाइल_अस्तित्व, with two it looks for an item in a collection.
 constexpr Entry kEntries[] = {
     {"लेख", Print, 0, 1},        {"पढ", Read, 0, 0},
     {"लम्बाइ", Length, 1, 1},     {"जोड", Append, 2, 2},
@@ -51,7 +54,7 @@ constexpr Entry kEntries[] = {
     {"पाठ_मा", ToText, 1, 1},    {"फाइल_लेख", FileWrite, 2, 2},
     {"फाइल_थप", FileAppend, 2, 2}, {"फाइल_पढ", FileRead, 1, 1},
     {"खोल्नुहोस्", FileRead, 1, 1}, {"फाइल_अस्तित्व", FileExists, 1, 1},
-    {"अस्तित्व", FileExists, 1, 1}, {"फाइल_मेट", FileDelete, 1, 1},
+    {"अस्तित्व", Exists, 1, 2}, {"फाइल_मेट", FileDelete, 1, 1},
 };
 
 const Entry& entryOf(int id)
@@ -185,6 +188,7 @@ Value Builtins::call(int id, Value* args, std::size_t count, SourcePos pos)
     case FileRead: return readFile(args[0], pos);
     case FileExists: return fileExists(args[0], pos);
     case FileDelete: return deleteFile(args[0], pos);
+    case Exists: return count == 1 ? fileExists(args[0], pos) : contains(args[0], args[1], pos);
     default: return Value();
     }
 }
@@ -220,8 +224,28 @@ Value Builtins::length(const Value& value, SourcePos pos)
         return Value::integer(static_cast<std::int64_t>(utf8::length(value.asText())));
     if (value.is(ValueKind::List))
         return Value::integer(static_cast<std::int64_t>(value.asList().items.size()));
-    throw RuntimeError(pos, std::string("'लम्बाइ' लाई पाठ वा सूची चाहिन्छ, तर ") + value.typeName()
+    if (value.is(ValueKind::Map))
+        return Value::integer(static_cast<std::int64_t>(value.asMap().entries().size()));
+    throw RuntimeError(pos, std::string("'लम्बाइ' लाई पाठ, सूची वा नक्सा चाहिन्छ, तर ") + value.typeName()
                                 + " दिइयो");
+}
+
+// Whether a map has the key, a list the item, or a text the smaller text.
+Value Builtins::contains(const Value& collection, const Value& item, SourcePos pos)
+{
+    if (collection.is(ValueKind::Map))
+        return Value::boolean(MapObject::isKey(item) && collection.asMap().find(item));
+    if (collection.is(ValueKind::List)) {
+        for (const Value& element : collection.asList().items) {
+            if (element.equals(item))
+                return Value::boolean(true);
+        }
+        return Value::boolean(false);
+    }
+    if (collection.is(ValueKind::Text) && item.is(ValueKind::Text))
+        return Value::boolean(collection.asText().find(item.asText()) != std::string::npos);
+    throw RuntimeError(pos, "'अस्तित्व' ले " + collection.typeName() + " भित्र " + item.typeName()
+                                + " खोज्न सक्दैन");
 }
 
 Value Builtins::append(const Value& list, const Value& item, SourcePos pos)
@@ -233,6 +257,13 @@ Value Builtins::append(const Value& list, const Value& item, SourcePos pos)
 
 Value Builtins::remove(const Value& list, const Value& index, SourcePos pos)
 {
+    if (list.is(ValueKind::Map)) {
+        checkMapKey(index, pos);
+        Value removed;
+        if (!list.asMap().remove(index, removed))
+            throw missingKey(index, pos);
+        return removed;
+    }
     requireList(list, "हटाउ", pos);
     auto& items = list.asList().items;
     const auto at = items.begin() + static_cast<std::ptrdiff_t>(checkIndex(index, items.size(), pos));

@@ -31,6 +31,7 @@ private:
     Value length(const Value& value, SourcePos pos);
     Value append(const Value& list, const Value& item, SourcePos pos);
     Value remove(const Value& list, const Value& index, SourcePos pos);
+    Value contains(const Value& collection, const Value& item, SourcePos pos);
     Value convert(const Value& value, const Value& type, SourcePos pos);
     Value writeFile(const Value* args, bool appendMode, SourcePos pos);
     Value readFile(const Value& path, SourcePos pos);

@@ -19,6 +19,7 @@ enum class ExprKind : std::uint8_t {
     BuiltinRef,   // index = BuiltinId
     This,         // slot 0 of a method's frame
     List,         // children = items
+    Map,          // children = key, value, key, value, ...
     Index,        // children[0][children[1]]
     Field,        // children[0].name, index = symbol
     Negate,       // -children[0]

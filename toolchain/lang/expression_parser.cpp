@@ -174,6 +174,21 @@ void ExpressionParser::parseItems(Expr& into, TokenKind closing, const char* clo
     cursor_.expect(closing, closingText);
 }
 
+// {key: value, ...}; like lists, a line may break after "{" or ",".
+void ExpressionParser::parseMapEntries(Expr& into)
+{
+    cursor_.skipNewlines();
+    if (cursor_.match(TokenKind::RightBrace))
+        return;
+    do {
+        cursor_.skipNewlines();
+        ast::addChild(into, parse());
+        cursor_.expect(TokenKind::Colon, "':'");
+        ast::addChild(into, parse());
+    } while (cursor_.match(TokenKind::Comma));
+    cursor_.expect(TokenKind::RightBrace, "'}'");
+}
+
 ExprPtr ExpressionParser::parsePrimary()
 {
     const Token& token = cursor_.peek();
@@ -190,6 +205,11 @@ ExprPtr ExpressionParser::parsePrimary()
         auto list = ast::makeExpr(ExprKind::List, cursor_.advance().pos);
         parseItems(*list, TokenKind::RightBracket, "']'");
         return list;
+    }
+    case TokenKind::LeftBrace: {
+        auto map = ast::makeExpr(ExprKind::Map, cursor_.advance().pos);
+        parseMapEntries(*map);
+        return map;
     }
     case TokenKind::LeftParen: {
         cursor_.advance();

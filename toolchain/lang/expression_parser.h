@@ -24,6 +24,7 @@ private:
     ExprPtr parsePostfix();
     ExprPtr parsePrimary();
     void parseItems(Expr& into, TokenKind closing, const char* closingText);
+    void parseMapEntries(Expr& into);
     ExprPtr checkedDepth(ExprPtr expr);
 
     TokenCursor& cursor_;

@@ -1,6 +1,6 @@
 #include "lang/index_check.h"
 
-#include "lang/runtime_error.h"
+#include "lang/map_object.h"
 
 #include <string>
 
@@ -15,6 +15,18 @@ std::size_t checkIndex(const Value& index, std::size_t size, SourcePos pos)
         throw RuntimeError(pos, "सूचकाङ्क " + std::to_string(i) + " सीमाबाहिर छ (लम्बाइ "
                                     + std::to_string(size) + ")");
     return static_cast<std::size_t>(i);
+}
+
+void checkMapKey(const Value& key, SourcePos pos)
+{
+    if (!MapObject::isKey(key))
+        throw RuntimeError(pos, key.typeName() + " नक्साको कुञ्जी हुन सक्दैन");
+}
+
+RuntimeError missingKey(const Value& key, SourcePos pos)
+{
+    const std::string shown = key.is(ValueKind::Text) ? '"' + key.asText() + '"' : key.toText();
+    return RuntimeError(pos, "कुञ्जी " + shown + " नक्सामा छैन");
 }
 
 } // namespace tarvik

@@ -3,6 +3,7 @@
 #include "lang/index_check.h"
 #include "lang/instance_object.h"
 #include "lang/list_object.h"
+#include "lang/map_object.h"
 #include "lang/runtime_error.h"
 #include "lang/utf8.h"
 
@@ -242,10 +243,21 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
     return Flow::Next;
 }
 
-// Goes over a list (items added meanwhile included) or the letters of a text.
+// Goes over a list (items added meanwhile included), the keys of a map or
+// the letters of a text.
 Interpreter::Flow Interpreter::execForEach(const Stmt& stmt, Value* locals)
 {
     const Value sequence = eval(*stmt.value, locals);
+    if (sequence.is(ValueKind::Map)) {
+        const auto& entries = sequence.asMap().entries();
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            assign(*stmt.target, entries[i].first, locals);
+            if (execBlock(stmt.body, locals) == Flow::Return)
+                return Flow::Return;
+            countStep(stmt.pos);
+        }
+        return Flow::Next;
+    }
     if (sequence.is(ValueKind::List)) {
         const auto& items = sequence.asList().items;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -257,7 +269,7 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& stmt, Value* locals)
         return Flow::Next;
     }
     if (!sequence.is(ValueKind::Text))
-        throw RuntimeError(stmt.value->pos, std::string("'प्रत्येक' सूची वा पाठमा मात्र चल्छ, तर यहाँ ")
+        throw RuntimeError(stmt.value->pos, std::string("'प्रत्येक' सूची, नक्सा वा पाठमा मात्र चल्छ, तर यहाँ ")
                                                 + sequence.typeName() + " छ");
     const std::string& text = sequence.asText();
     for (std::size_t pos = 0; pos < text.size();) {
@@ -295,6 +307,11 @@ void Interpreter::assignIndex(const Expr& target, Value value, Value* locals)
 {
     const Value container = eval(*target.children[0], locals);
     const Value index = eval(*target.children[1], locals);
+    if (container.is(ValueKind::Map)) {
+        checkMapKey(index, target.pos);
+        container.asMap().set(index, std::move(value));
+        return;
+    }
     if (!container.is(ValueKind::List))
         throw RuntimeError(target.pos, container.typeName() + " को तत्व बदल्न मिल्दैन");
     auto& list = container.asList();
@@ -324,6 +341,7 @@ Value Interpreter::eval(const Expr& expr, Value* locals)
     case ExprKind::BuiltinRef: return Value::builtin(expr.index);
     case ExprKind::This: return locals[0];
     case ExprKind::List: return evalList(expr, locals);
+    case ExprKind::Map: return evalMap(expr, locals);
     case ExprKind::Index: return evalIndex(expr, locals);
     case ExprKind::Field: return evalField(expr, locals);
     case ExprKind::Negate: return evalNegate(expr, locals);
@@ -354,6 +372,17 @@ Value Interpreter::evalList(const Expr& expr, Value* locals)
     return Value::list(std::move(items));
 }
 
+Value Interpreter::evalMap(const Expr& expr, Value* locals)
+{
+    Value map = Value::map();
+    for (std::size_t i = 0; i + 1 < expr.children.size(); i += 2) {
+        const Value key = eval(*expr.children[i], locals);
+        checkMapKey(key, expr.children[i]->pos);
+        map.asMap().set(key, eval(*expr.children[i + 1], locals));
+    }
+    return map;
+}
+
 Value Interpreter::evalIndex(const Expr& expr, Value* locals)
 {
     const Value container = eval(*expr.children[0], locals);
@@ -361,6 +390,12 @@ Value Interpreter::evalIndex(const Expr& expr, Value* locals)
     if (container.is(ValueKind::List)) {
         const auto& list = container.asList();
         return list.items[checkIndex(index, list.items.size(), expr.pos)];
+    }
+    if (container.is(ValueKind::Map)) {
+        checkMapKey(index, expr.pos);
+        if (const Value* value = container.asMap().find(index))
+            return *value;
+        throw missingKey(index, expr.pos);
     }
     if (!container.is(ValueKind::Text))
         throw RuntimeError(expr.pos, container.typeName() + " मा सूचकाङ्क प्रयोग गर्न मिल्दैन");
@@ -526,6 +561,7 @@ bool Interpreter::fits(const TypeCheck& type, const Value& value) const
     case TypeCheck::Kind::Text: return value.is(ValueKind::Text);
     case TypeCheck::Kind::Bool: return value.is(ValueKind::Bool);
     case TypeCheck::Kind::List: return value.is(ValueKind::List);
+    case TypeCheck::Kind::Map: return value.is(ValueKind::Map);
     case TypeCheck::Kind::Object: break;
     }
     if (value.is(ValueKind::Null))

@@ -36,6 +36,7 @@ private:
 
     Value eval(const Expr& expr, Value* locals);
     Value evalList(const Expr& expr, Value* locals);
+    Value evalMap(const Expr& expr, Value* locals);
     Value evalIndex(const Expr& expr, Value* locals);
     Value evalField(const Expr& expr, Value* locals);
     Value evalNegate(const Expr& expr, Value* locals);

@@ -261,7 +261,9 @@ void Lexer::lexOperator(SourcePos start, char32_t c)
     case U')': add(TokenKind::RightParen, start, ")"); break;
     case U'[': add(TokenKind::LeftBracket, start, "["); break;
     case U']': add(TokenKind::RightBracket, start, "]"); break;
-    case U'&': case U'|': case U';': case U'~': case U'^': case U'{': case U'}':
+    case U'{': add(TokenKind::LeftBrace, start, "{"); break;
+    case U'}': add(TokenKind::RightBrace, start, "}"); break;
+    case U'&': case U'|': case U';': case U'~': case U'^':
         add(TokenKind::Unused, start, std::string(1, static_cast<char>(c)));
         break;
     default:

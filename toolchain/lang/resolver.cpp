@@ -163,8 +163,10 @@ TypeCheck Resolver::resolveType(const std::string& name, SourcePos pos)
     using Kind = TypeCheck::Kind;
     TypeCheck type;
     type.name = name;
-    if (name.empty() || name == "नक्सा")
+    if (name.empty())
         type.kind = Kind::None;
+    else if (name == "नक्सा")
+        type.kind = Kind::Map;
     else if (name == "पूर्णाङ्क")
         type.kind = Kind::Integer;
     else if (name == "दशमलव")

@@ -62,7 +62,9 @@ enum class TokenKind : std::uint8_t {
     RightParen,
     LeftBracket,
     RightBracket,
-    // An operator character the language gives no meaning (& | ; ~ ^ ! { }).
+    LeftBrace,
+    RightBrace,
+    // An operator character the language gives no meaning (& | ; ~ ^ !).
     Unused,
 };
 

@@ -3,6 +3,7 @@
 #include "lang/class_decl.h"
 #include "lang/instance_object.h"
 #include "lang/list_object.h"
+#include "lang/map_object.h"
 #include "lang/text_object.h"
 
 #include <charconv>
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMaxNesting = 64;
 
 std::string listText(const ListObject& list, int nesting);
+std::string mapText(const MapObject& map, int nesting);
 
 std::string itemText(const Value& item, int nesting)
 {
@@ -23,6 +25,8 @@ std::string itemText(const Value& item, int nesting)
         return '"' + item.asText() + '"';
     if (item.is(ValueKind::List))
         return listText(item.asList(), nesting + 1);
+    if (item.is(ValueKind::Map))
+        return mapText(item.asMap(), nesting + 1);
     return item.toText();
 }
 
@@ -39,6 +43,19 @@ std::string listText(const ListObject& list, int nesting)
     return out + "]";
 }
 
+std::string mapText(const MapObject& map, int nesting)
+{
+    if (nesting > kMaxNesting)
+        return "{...}";
+    std::string out = "{";
+    for (const auto& [key, value] : map.entries()) {
+        if (out.size() > 1)
+            out += ", ";
+        out += itemText(key, nesting) + ": " + itemText(value, nesting);
+    }
+    return out + "}";
+}
+
 bool equalValues(const Value& a, const Value& b, int nesting);
 
 bool equalLists(const ListObject& a, const ListObject& b, int nesting)
@@ -49,6 +66,20 @@ bool equalLists(const ListObject& a, const ListObject& b, int nesting)
         return false;
     for (std::size_t i = 0; i < a.items.size(); ++i) {
         if (!equalValues(a.items[i], b.items[i], nesting + 1))
+            return false;
+    }
+    return true;
+}
+
+bool equalMaps(MapObject& a, MapObject& b, int nesting)
+{
+    if (&a == &b)
+        return true;
+    if (a.entries().size() != b.entries().size() || nesting > kMaxNesting)
+        return false;
+    for (const auto& [key, value] : a.entries()) {
+        const Value* other = b.find(key);
+        if (!other || !equalValues(value, *other, nesting + 1))
             return false;
     }
     return true;
@@ -71,6 +102,7 @@ bool equalValues(const Value& a, const Value& b, int nesting)
     case ValueKind::Builtin: return a.index() == b.index();
     case ValueKind::Text: return a.asText() == b.asText();
     case ValueKind::List: return equalLists(a.asList(), b.asList(), nesting);
+    case ValueKind::Map: return equalMaps(a.asMap(), b.asMap(), nesting);
     case ValueKind::Object: return &a.asObject() == &b.asObject();
     default: return false;
     }
@@ -133,6 +165,14 @@ Value Value::list(std::vector<Value> items)
     return v;
 }
 
+Value Value::map()
+{
+    Value v(ValueKind::Map);
+    v.data_.heap = new MapObject();
+    v.retain();
+    return v;
+}
+
 Value Value::object(InstanceObject* instance)
 {
     Value v(ValueKind::Object);
@@ -151,6 +191,11 @@ ListObject& Value::asList() const
     return *static_cast<ListObject*>(data_.heap);
 }
 
+MapObject& Value::asMap() const
+{
+    return *static_cast<MapObject*>(data_.heap);
+}
+
 InstanceObject& Value::asObject() const
 {
     return *static_cast<InstanceObject*>(data_.heap);
@@ -166,6 +211,7 @@ bool Value::truthy() const
     case ValueKind::Decimal: return data_.decimal != 0.0;
     case ValueKind::Text: return !asText().empty();
     case ValueKind::List: return !asList().items.empty();
+    case ValueKind::Map: return !asMap().entries().empty();
     default: return true;
     }
 }
@@ -187,6 +233,7 @@ std::string Value::toText() const
     case ValueKind::Builtin: return "<कार्य>";
     case ValueKind::Text: return asText();
     case ValueKind::List: return listText(asList(), 0);
+    case ValueKind::Map: return mapText(asMap(), 0);
     case ValueKind::Object: return "<" + asObject().classDecl.name + ">";
     }
     return {};
@@ -204,6 +251,7 @@ std::string Value::typeName() const
     case ValueKind::Builtin: return "कार्य";
     case ValueKind::Text: return "पाठ";
     case ValueKind::List: return "सूची";
+    case ValueKind::Map: return "नक्सा";
     case ValueKind::Object: return asObject().classDecl.name;
     }
     return {};

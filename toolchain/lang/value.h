@@ -10,6 +10,7 @@ namespace tarvik {
 
 class InstanceObject;
 class ListObject;
+class MapObject;
 class TextObject;
 
 enum class ValueKind : std::uint8_t {
@@ -23,6 +24,7 @@ enum class ValueKind : std::uint8_t {
     // Kinds from here on live on the heap.
     Text,
     List,
+    Map,
     Object,
 };
 
@@ -45,6 +47,7 @@ public:
     static Value builtin(int id) { Value v(ValueKind::Builtin); v.data_.integer = id; return v; }
     static Value text(std::string s);
     static Value list(std::vector<Value> items);
+    static Value map();
     static Value object(InstanceObject* instance);
 
     ValueKind kind() const { return kind_; }
@@ -58,6 +61,7 @@ public:
     int index() const { return static_cast<int>(data_.integer); }
     const std::string& asText() const;
     ListObject& asList() const;
+    MapObject& asMap() const;
     InstanceObject& asObject() const;
 
     bool truthy() const;
