@@ -363,6 +363,17 @@ Value Interpreter::eval(const Expr& expr, Value* locals)
     return Value();
 }
 
+// Most operands are variables or constants: read them without the full
+// dispatch of eval, which matters in arithmetic-heavy loops.
+inline Value Interpreter::evalLeaf(const Expr& expr, Value* locals)
+{
+    if (expr.kind == ExprKind::Local && !locals[expr.index].is(ValueKind::Unset))
+        return locals[expr.index];
+    if (expr.kind == ExprKind::Constant)
+        return expr.constant;
+    return eval(expr, locals);
+}
+
 Value Interpreter::evalList(const Expr& expr, Value* locals)
 {
     std::vector<Value> items;
@@ -432,8 +443,8 @@ Value Interpreter::evalNegate(const Expr& expr, Value* locals)
 
 Value Interpreter::evalBinary(const Expr& expr, Value* locals)
 {
-    const Value a = eval(*expr.children[0], locals);
-    const Value b = eval(*expr.children[1], locals);
+    const Value a = evalLeaf(*expr.children[0], locals);
+    const Value b = evalLeaf(*expr.children[1], locals);
     if (a.is(ValueKind::Integer) && b.is(ValueKind::Integer))
         return integerOp(expr, a.asInteger(), b.asInteger());
     if (a.isNumber() && b.isNumber())
@@ -492,7 +503,7 @@ Value Interpreter::callFunction(const FunctionDecl& function, const Expr& call, 
         frame[0] = *self;
     Value* params = frame + function.firstParamSlot();
     for (std::size_t i = 0; i < given; ++i)
-        params[i] = eval(*call.children[firstArg + i], locals);
+        params[i] = evalLeaf(*call.children[firstArg + i], locals);
     if (function.hasTypedParams)
         checkParams(function, params, call, firstArg);
     Value result = runFrame(function, frame);

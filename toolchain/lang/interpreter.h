@@ -35,6 +35,7 @@ private:
     void countStep(SourcePos pos);
 
     Value eval(const Expr& expr, Value* locals);
+    Value evalLeaf(const Expr& expr, Value* locals);
     Value evalList(const Expr& expr, Value* locals);
     Value evalMap(const Expr& expr, Value* locals);
     Value evalIndex(const Expr& expr, Value* locals);

@@ -129,26 +129,6 @@ void Value::destroy(HeapObject* object)
     draining = false;
 }
 
-Value& Value::operator=(const Value& other)
-{
-    other.retain();
-    release();
-    kind_ = other.kind_;
-    data_ = other.data_;
-    return *this;
-}
-
-Value& Value::operator=(Value&& other) noexcept
-{
-    if (this != &other) {
-        release();
-        kind_ = other.kind_;
-        data_ = other.data_;
-        other.kind_ = ValueKind::Null;
-    }
-    return *this;
-}
-
 Value Value::text(std::string s)
 {
     Value v(ValueKind::Text);

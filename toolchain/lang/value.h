@@ -35,8 +35,24 @@ public:
     Value() = default;
     Value(const Value& other) : kind_(other.kind_), data_(other.data_) { retain(); }
     Value(Value&& other) noexcept : kind_(other.kind_), data_(other.data_) { other.kind_ = ValueKind::Null; }
-    Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
+    Value& operator=(const Value& other)
+    {
+        other.retain();
+        release();
+        kind_ = other.kind_;
+        data_ = other.data_;
+        return *this;
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            kind_ = other.kind_;
+            data_ = other.data_;
+            other.kind_ = ValueKind::Null;
+        }
+        return *this;
+    }
     ~Value() { release(); }
 
     static Value unset() { return Value(ValueKind::Unset); }
