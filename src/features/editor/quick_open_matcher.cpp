@@ -1,9 +1,14 @@
 #include "features/editor/quick_open_matcher.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <numeric>
 #include <thread>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,6 +17,16 @@ constexpr int noMatch = std::numeric_limits<int>::min();
 constexpr int parallelThreshold = 50000;
 // Separates the packed relative paths: a path never contains it, and lower-casing keeps it.
 constexpr char16_t packSeparator = u'\0';
+
+// A set of 64 buckets of characters: a candidate can match only when it has
+// every bucket of the query, which rejects most candidates without reading them.
+quint64 characterMask(const char16_t *text, int length)
+{
+    quint64 mask = 0;
+    for (int i = 0; i < length; ++i)
+        mask |= quint64(1) << (text[i] & 63);
+    return mask;
+}
 
 void collectInto(const QList<ProjectFile> &nodes, QList<ProjectFile> &out)
 {
@@ -23,35 +38,60 @@ void collectInto(const QList<ProjectFile> &nodes, QList<ProjectFile> &out)
     }
 }
 
+// The position of the first c in [from, end), or end.
+const char16_t *findChar(const char16_t *from, const char16_t *end, char16_t c)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    // Eight code units at a time: paths are short, but every keystroke scans them all.
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(c));
+    for (; end - from >= 8; from += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted));
+        if (hits != 0)
+            return from + std::countr_zero(static_cast<unsigned>(hits)) / 2;
+    }
+#endif
+    for (; from != end; ++from) {
+        if (*from == c)
+            return from;
+    }
+    return end;
+}
+
 // The score of the greedy walk, or the substring score when the query occurs
 // contiguously; noMatch when the query is not a subsequence. The walk runs
 // first because a candidate without the query as a subsequence cannot contain
-// it as a substring either, which rejects most candidates in one pass.
+// it as a substring either, which rejects most candidates in one pass. Each
+// step of the walk jumps to the next occurrence of the wanted character, which
+// is the character the one-by-one walk would stop at.
 int scoreOf(const char16_t *candidate, int length, const char16_t *query, int queryLength)
 {
     if (queryLength == 0)
         return 0;
-    int i = 0;
-    int j = 0;
+    const char16_t *end = candidate + length;
+    const char16_t *from = candidate;
     int lastMatched = -1;
     int firstMatched = -1;
     int sum = 0;
-    while (i < length && j < queryLength) {
-        if (candidate[i] == query[j]) {
-            sum += (lastMatched == -1 || i - lastMatched == 1) ? 2 : 1;
-            if (lastMatched == -1)
-                firstMatched = i;
-            lastMatched = i;
-            ++j;
-        }
-        ++i;
+    for (int j = 0; j < queryLength; ++j) {
+        const char16_t *hit = findChar(from, end, query[j]);
+        if (hit == end)
+            return noMatch;
+        const int i = int(hit - candidate);
+        sum += (lastMatched == -1 || i - lastMatched == 1) ? 2 : 1;
+        if (lastMatched == -1)
+            firstMatched = i;
+        lastMatched = i;
+        from = hit + 1;
     }
-    if (j < queryLength)
-        return noMatch;
     // No occurrence can begin before the first character of the query is seen.
-    for (int start = firstMatched; start + queryLength <= length; ++start) {
-        if (candidate[start] == query[0] && std::equal(query + 1, query + queryLength, candidate + start + 1))
-            return 1000 - start;
+    const char16_t *lastStart = end - queryLength;
+    for (const char16_t *start = candidate + firstMatched; start <= lastStart; ++start) {
+        start = findChar(start, lastStart + 1, query[0]);
+        if (start > lastStart)
+            break;
+        if (std::equal(query + 1, query + queryLength, start + 1))
+            return 1000 - int(start - candidate);
     }
     return sum;
 }
@@ -97,6 +137,10 @@ QuickOpenMatcher::QuickOpenMatcher(QList<ProjectFile> files, const QString &root
                      [&relative](int a, int b) { return relative.at(a) < relative.at(b); });
 
     QString packed;
+    qsizetype packedSize = 0;
+    for (const QString &path : std::as_const(relative))
+        packedSize += path.size() + 1;
+    packed.reserve(packedSize);
     m_relativePaths.reserve(m_files.size());
     for (int index : m_fileOfRank) {
         m_relativePaths.append(relative.at(index));
@@ -112,6 +156,10 @@ QuickOpenMatcher::QuickOpenMatcher(QList<ProjectFile> files, const QString &root
         if (m_lowerText.at(i).unicode() == packSeparator)
             m_lowerStarts.push_back(int(i + 1));
     }
+    const auto *text = reinterpret_cast<const char16_t *>(m_lowerText.constData());
+    m_masks.resize(m_fileOfRank.size());
+    for (size_t rank = 0; rank < m_masks.size(); ++rank)
+        m_masks[rank] = characterMask(text + m_lowerStarts[rank], m_lowerStarts[rank + 1] - m_lowerStarts[rank] - 1);
 }
 
 QList<ProjectFile> QuickOpenMatcher::collectFiles(const QList<ProjectFile> &nodes)
@@ -144,7 +192,10 @@ void QuickOpenMatcher::scoreRange(int firstRank, int endRank, QStringView query,
     const auto *text = reinterpret_cast<const char16_t *>(m_lowerText.constData());
     const char16_t *q = query.utf16();
     const int queryLength = int(query.size());
+    const quint64 needed = characterMask(q, queryLength);
     for (int rank = firstRank; rank < endRank; ++rank) {
+        if ((m_masks[static_cast<size_t>(rank)] & needed) != needed)
+            continue;
         const int start = m_lowerStarts[static_cast<size_t>(rank)];
         const int length = m_lowerStarts[static_cast<size_t>(rank) + 1] - start - 1;
         const int score = scoreOf(text + start, length, q, queryLength);

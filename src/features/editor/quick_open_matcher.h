@@ -63,4 +63,5 @@ private:
     QStringList m_relativePaths;     // by rank
     QString m_lowerText;             // the lower-cased relative paths by rank, packed
     std::vector<int> m_lowerStarts;  // rank -> offset into m_lowerText; one extra end offset
+    std::vector<quint64> m_masks;    // rank -> the character buckets of its lower-cased path
 };
