@@ -81,6 +81,9 @@ private slots:
             << "कार्य च(पूर्णाङ्क क)\nअन्त्य\nच(1.5)" << "" << "prog.tvk:3:3: 'क' पूर्णाङ्क हुनुपर्छ, तर दशमलव दिइयो\n";
         QTest::newRow("returning the wrong type")
             << "कार्य च() -> पाठ\n    फर्काऊ 1\nअन्त्य\nलेख च()" << "" << "prog.tvk:4:5: 'च' ले पाठ फर्काउनुपर्छ, तर पूर्णाङ्क फर्कायो\n";
+        QTest::newRow("text into an inherited integer field")
+            << "प्रकार व\n    पूर्णाङ्क उमेर\nअन्त्य\nप्रकार छ : व\nअन्त्य\nराख क = नयाँ छ()\nक.उमेर = 5\nक.उमेर = \"पाँच\""
+            << "" << "prog.tvk:8:3: 'उमेर' पूर्णाङ्क हो, यसमा पाठ राख्न मिल्दैन\n";
         QTest::newRow("a parent's object where a subclass is declared")
             << "प्रकार आ\nअन्त्य\nप्रकार इ : आ\nअन्त्य\nइ क = नयाँ आ()" << "" << "prog.tvk:5:1: 'क' इ हो, यसमा आ राख्न मिल्दैन\n";
         QTest::newRow("a निजी field from outside the class")

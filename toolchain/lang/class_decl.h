@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lang/source_pos.h"
+#include "lang/type_check.h"
 
 #include <string>
 #include <unordered_map>
@@ -19,10 +20,17 @@ struct ClassDecl {
     int ownConstructor = -1;     // function index of its own निर्माण
     int fieldSetup = -1;         // function that gives the declared fields their first values
     std::vector<std::string> privateNames; // members marked निजी
+    struct TypedField {
+        std::string name;
+        std::string type;
+        SourcePos pos;
+    };
+    std::vector<TypedField> typedFields;
     // Filled by the resolver, inherited entries included:
     int constructor = -1;
     std::unordered_map<int, int> methodTable; // symbol -> function index
     std::unordered_set<int> privateSymbols;   // members usable only through यो
+    std::unordered_map<int, TypeCheck> fieldTypes; // symbol -> declared type
 };
 
 } // namespace tarvik

@@ -295,6 +295,7 @@ void Interpreter::assign(const Expr& target, Value value, Value* locals)
             throw RuntimeError(target.pos, object.typeName() + " मा फिल्ड '" + target.name
                                                + "' राख्न मिल्दैन");
         checkAccess(*target.children[0], object.asObject(), target.index, target.name, target.pos);
+        checkFieldType(object.asObject(), target, value);
         object.asObject().set(target.index, std::move(value));
         return;
     }
@@ -561,6 +562,17 @@ void Interpreter::checkAccess(const Expr& object, const InstanceObject& instance
     const auto& privates = instance.classDecl.privateSymbols;
     if (!privates.empty() && object.kind != ExprKind::This && privates.count(symbol))
         throw RuntimeError(pos, "'" + name + "' निजी हो: यसलाई 'यो' मार्फत मात्र प्रयोग गर्न सकिन्छ");
+}
+
+void Interpreter::checkFieldType(const InstanceObject& instance, const Expr& field, const Value& value) const
+{
+    const auto& types = instance.classDecl.fieldTypes;
+    if (types.empty())
+        return;
+    const auto type = types.find(field.index);
+    if (type != types.end() && !fits(type->second, value))
+        throw RuntimeError(field.pos, "'" + field.name + "' " + type->second.name + " हो, यसमा "
+                                          + value.typeName() + " राख्न मिल्दैन");
 }
 
 bool Interpreter::fits(const TypeCheck& type, const Value& value) const

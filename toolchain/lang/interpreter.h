@@ -53,6 +53,7 @@ private:
     Value runFrame(const FunctionDecl& function, Value* frame);
     void setUpFields(const ClassDecl& decl, const Value& object, SourcePos pos);
     bool fits(const TypeCheck& type, const Value& value) const;
+    void checkFieldType(const InstanceObject& instance, const Expr& field, const Value& value) const;
     static void checkAccess(const Expr& object, const InstanceObject& instance, int symbol,
                             const std::string& name, SourcePos pos);
     void checkParams(const FunctionDecl& function, const Value* params, const Expr& call,

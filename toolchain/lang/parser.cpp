@@ -153,10 +153,12 @@ void Parser::parseClassMember(int classIndex, FunctionDecl& fieldSetup)
     if (!cursor_.check(TokenKind::Let) && !startsTypedDeclaration())
         cursor_.failUnexpected("फिल्ड, 'निर्माण' वा 'कार्य'");
     const std::string type = cursor_.check(TokenKind::Let) ? std::string() : cursor_.peek().text;
-    cursor_.advance();
+    const SourcePos typePos = cursor_.advance().pos;
     const Token& name = cursor_.expect(TokenKind::Name, "फिल्डको नाम");
     if (isPrivate)
         owner.privateNames.push_back(name.text);
+    if (!type.empty())
+        owner.typedFields.push_back({name.text, type, typePos});
     ExprPtr value = cursor_.match(TokenKind::Assign) ? expressions_.parse() : ast::makeDefault(type, name.pos);
     cursor_.expectLineEnd();
 

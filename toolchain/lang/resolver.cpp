@@ -120,6 +120,7 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
             decl.methodTable = base.methodTable;
             decl.constructor = base.constructor;
             decl.privateSymbols = base.privateSymbols;
+            decl.fieldTypes = base.fieldTypes;
         }
     }
     std::unordered_set<int> own;
@@ -132,6 +133,8 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
     }
     for (const std::string& name : decl.privateNames)
         decl.privateSymbols.insert(program_.symbols.intern(name));
+    for (const auto& field : decl.typedFields)
+        decl.fieldTypes[program_.symbols.intern(field.name)] = resolveType(field.type, field.pos);
     if (decl.ownConstructor >= 0)
         decl.constructor = decl.ownConstructor;
     status = 2;
