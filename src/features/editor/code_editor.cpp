@@ -10,12 +10,12 @@
 
 #include <QEasingCurve>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QStyleHints>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -182,19 +182,17 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
     syncSelectionToController();
 }
 
-bool CodeEditor::handleTab(QKeyEvent *event)
+void CodeEditor::handleTab(QKeyEvent *event)
 {
     if (!m_controller.hasValidSelection())
-        return false;
+        return;
     const bool dedent = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
     const QString text = m_controller.text();
     const int start = m_controller.selectionStart();
     const int end = m_controller.selectionEnd();
     const auto result = dedent ? text_edits::dedentEdit(text, start, end) : text_edits::indentEdit(text, start, end);
-    if (!result)
-        return false;
-    m_controller.setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
-    return true;
+    if (result)
+        m_controller.setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)

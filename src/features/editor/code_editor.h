@@ -46,13 +46,11 @@ protected:
     QMimeData *createMimeDataFromSelection() const override;
 
 private:
-    friend class LineNumberGutter;
-
     void applyTheme();
     int gutterWidth() const;
     void updateGutterGeometry();
     void onUpdateRequest(const QRect &rect, int dy);
-    bool handleTab(QKeyEvent *event);  // true when the text or selection changed
+    void handleTab(QKeyEvent *event);
     void syncSelectionToController();
     void syncSelectionFromController();
     void refreshFindMarks();
