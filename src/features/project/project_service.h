@@ -39,7 +39,8 @@ public:
     void setOnProjectOpened(std::function<void(const QString &)> callback);
 
     // Opens the folder (unchanged text) and scans it off the UI thread; notifies
-    // and calls onProjectOpened when the scan has landed, then calls done.
+    // and calls onProjectOpened when the scan has finished, then calls done. The
+    // scan of a project that was closed or replaced meanwhile never lands.
     void openProject(const QString &path, std::function<void()> done = {});
     void closeProject();
     // True while a scan started by openProject or refresh has not landed yet.
