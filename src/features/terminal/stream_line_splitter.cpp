@@ -30,7 +30,11 @@ QList<QStringView> StreamLineSplitter::feed(QByteArrayView bytes)
     }
     const qsizetype tail = unfinishedTail(bytes);
     m_unfinishedCharacter = bytes.last(tail).toByteArray();
-    m_pending.append(m_decoder.decode(bytes.first(bytes.size() - tail)));
+    QString decoded = m_decoder.decode(bytes.first(bytes.size() - tail));
+    if (m_pending.isEmpty())
+        m_pending = std::move(decoded);
+    else
+        m_pending.append(decoded);
     return takeCompleteLines();
 }
 
@@ -48,10 +52,11 @@ QList<QStringView> StreamLineSplitter::takeCompleteLines()
     const qsizetype lastBreak = m_pending.lastIndexOf(QLatin1Char('\n'));
     if (lastBreak < 0)
         return {};
-    m_complete = m_pending.first(lastBreak);
-    m_pending.remove(0, lastBreak + 1);
+    // The complete lines stay where they are; only the unfinished rest is copied.
+    m_complete = std::move(m_pending);
+    m_pending = QStringView(m_complete).sliced(lastBreak + 1).toString();
     QList<QStringView> lines;
-    for (QStringView line : QStringView(m_complete).tokenize(QLatin1Char('\n')))
+    for (QStringView line : QStringView(m_complete).first(lastBreak).tokenize(QLatin1Char('\n')))
         lines.append(line);
     return lines;
 }

@@ -98,10 +98,14 @@ void TerminalOutputView::takeInNewLines()
     m_takeInScheduled = false;
     if (!m_session)
         return;
+    const qsizetype firstNew = m_shownLines;
     m_shownLines = m_session->lineCount();
     updateScrollRange();
     placeInputRow();
-    viewport()->update();
+    // Output does not scroll the view: lines that land below it need no repaint.
+    const int firstNewY = margin() + int(firstNew) * m_rowHeight - verticalScrollBar()->value();
+    if (firstNewY < viewport()->height())
+        viewport()->update();
 }
 
 void TerminalOutputView::onCleared()

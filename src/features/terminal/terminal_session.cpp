@@ -4,6 +4,9 @@
 
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
+
 TerminalSession::TerminalSession(int id, const QString &startDir, QObject *parent)
     : QObject(parent)
     , m_id(id)
@@ -23,10 +26,25 @@ void TerminalSession::setInput(const QString &text, int cursor)
     m_inputCursor = cursor;
 }
 
+const TerminalSession::Block &TerminalSession::blockOf(qsizetype line) const
+{
+    const auto block = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), line,
+                                        [](qsizetype l, const Block &b) { return l < b.firstLine; });
+    return *std::prev(block);
+}
+
 QStringView TerminalSession::lineText(qsizetype index) const
 {
-    const Span &span = m_spans.at(index);
-    return QStringView(m_text).sliced(span.start, span.length);
+    const Block &block = blockOf(index);
+    const qsizetype start = index == block.firstLine ? 0 : m_lineEnds[size_t(index - 1)];
+    return QStringView(block.text).sliced(start, m_lineEnds[size_t(index)] - start);
+}
+
+QRgb TerminalSession::lineColor(qsizetype index) const
+{
+    const auto run = std::upper_bound(m_colorRuns.cbegin(), m_colorRuns.cend(), index,
+                                      [](qsizetype line, const ColorRun &r) { return line < r.firstLine; });
+    return std::prev(run)->color;
 }
 
 TerminalLine TerminalSession::line(qsizetype index) const
@@ -37,16 +55,24 @@ TerminalLine TerminalSession::line(qsizetype index) const
 QList<TerminalLine> TerminalSession::lines() const
 {
     QList<TerminalLine> result;
-    result.reserve(m_spans.size());
-    for (qsizetype i = 0; i < m_spans.size(); ++i)
+    result.reserve(lineCount());
+    for (qsizetype i = 0; i < lineCount(); ++i)
         result.append(line(i));
     return result;
 }
 
 void TerminalSession::append(QStringView text, QRgb color)
 {
-    m_spans.append({m_text.size(), text.size(), color});
-    m_text.append(text);
+    if (m_colorRuns.isEmpty() || m_colorRuns.last().color != color)
+        m_colorRuns.append({lineCount(), color});
+    if (m_blocks.isEmpty() || m_blocks.last().text.size() + text.size() > m_blocks.last().text.capacity()) {
+        Block block{QString(), lineCount()};
+        block.text.reserve(std::max(blockSize, text.size()));
+        m_blocks.append(std::move(block));
+    }
+    QString &blockText = m_blocks.last().text;
+    blockText.append(text);
+    m_lineEnds.push_back(static_cast<quint32>(blockText.size()));
     m_longestLine = std::max(m_longestLine, text.size());
 }
 
@@ -55,7 +81,7 @@ void TerminalSession::addLine(const QString &text, QRgb color)
     if (m_disposed)
         return;
     append(text, color);
-    emit linesAdded(m_spans.size() - 1, 1);
+    emit linesAdded(lineCount() - 1, 1);
     emit changed();
 }
 
@@ -63,7 +89,7 @@ void TerminalSession::addLines(const QList<QStringView> &texts, QRgb color)
 {
     if (m_disposed || texts.isEmpty())
         return;
-    const qsizetype first = m_spans.size();
+    const qsizetype first = lineCount();
     for (QStringView text : texts)
         append(text, color);
     emit linesAdded(first, texts.size());
@@ -74,8 +100,9 @@ void TerminalSession::clear()
 {
     if (m_disposed)
         return;
-    m_text = QString();
-    m_spans = {};
+    m_blocks = {};
+    m_lineEnds.clear();
+    m_colorRuns = {};
     m_longestLine = 0;
     emit linesCleared();
     emit changed();

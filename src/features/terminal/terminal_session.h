@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <deque>
 #include <optional>
 
 // One terminal session: its output lines, current folder, command history with
@@ -43,11 +44,13 @@ public:
     int scrollPosition() const { return m_scrollPosition; }
     void setScrollPosition(int position) { m_scrollPosition = position; }
 
-    // Output lines, oldest first. All lines share one text buffer, so that a
-    // command printing millions of lines costs no allocation per line.
-    qsizetype lineCount() const { return m_spans.size(); }
+    // Output lines, oldest first. Lines are packed into large text blocks that
+    // are never reallocated, a line's end is 4 bytes, and a colour is stored
+    // once per run of lines in that colour, so that a command printing
+    // millions of lines costs no allocation and little memory per line.
+    qsizetype lineCount() const { return static_cast<qsizetype>(m_lineEnds.size()); }
     QStringView lineText(qsizetype index) const;
-    QRgb lineColor(qsizetype index) const { return m_spans.at(index).color; }
+    QRgb lineColor(qsizetype index) const;
     TerminalLine line(qsizetype index) const;
     QList<TerminalLine> lines() const;
     // The length of the longest line, in code units.
@@ -89,14 +92,21 @@ signals:
     void disposed();
 
 private:
-    struct Span
+    // Lines never cross blocks; a block holds at least blockSize code units.
+    static constexpr qsizetype blockSize = 1 << 17;
+    struct Block
     {
-        qsizetype start;
-        qsizetype length;
+        QString text;
+        qsizetype firstLine;
+    };
+    struct ColorRun
+    {
+        qsizetype firstLine;
         QRgb color;
     };
 
     void append(QStringView text, QRgb color);
+    const Block &blockOf(qsizetype line) const;
 
     const int m_id;
     const QString m_title = defaultTitle;
@@ -105,8 +115,10 @@ private:
     QString m_input;
     int m_inputCursor = 0;
     int m_scrollPosition = 0;
-    QString m_text;
-    QList<Span> m_spans;
+    QList<Block> m_blocks;
+    // The end of each line within its block; a deque grows without copying.
+    std::deque<quint32> m_lineEnds;
+    QList<ColorRun> m_colorRuns;
     qsizetype m_longestLine = 0;
     QStringList m_history;
     qsizetype m_historyIndex = -1;
