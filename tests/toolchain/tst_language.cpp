@@ -150,16 +150,18 @@ private slots:
 
     void readsLinesUntilInputEnds_data()
     {
-        QTest::addColumn<QString>("input");
+        QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("output");
-        QTest::newRow("two lines") << "राम\n२५\n" << "[राम]\n[२५]\n[]\n";
-        QTest::newRow("Windows line ends and no final line feed") << "क\r\nख" << "[क]\n[ख]\n[]\n";
-        QTest::newRow("no input at all") << "" << "[]\n[]\n[]\n";
+        QTest::newRow("two lines") << QByteArray("राम\n२५\n") << "[राम]\n[२५]\n[]\n";
+        QTest::newRow("Windows line ends and no final line feed") << QByteArray("क\r\nख") << "[क]\n[ख]\n[]\n";
+        QTest::newRow("no input at all") << QByteArray() << "[]\n[]\n[]\n";
+        QTest::newRow("bytes that are not UTF-8 become U+FFFD, so output stays valid")
+            << QByteArray("क\xff\xc3\n") << "[क\uFFFD\uFFFD]\n[]\n[]\n";
     }
 
     void readsLinesUntilInputEnds()
     {
-        QFETCH(QString, input);
+        QFETCH(QByteArray, input);
         QFETCH(QString, output);
         std::istringstream in(input.toStdString());
         std::ostringstream out;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +82,15 @@ QByteArray randomBytes(QRandomGenerator& random)
     return bytes;
 }
 
+// The IDE refuses output that is not valid UTF-8.
+bool isValidUtf8(const std::string& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The conversion to QString is what runs the decoder.
+    const QString decoded = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return !decoder.hasError();
+}
+
 // Empty when the outcome is clean, otherwise what went wrong.
 QString checkOutcome(int exitCode, const QString& messages)
 {
@@ -115,6 +125,8 @@ void checkProgram(const std::string& source)
     const int runCode = tarvik::Toolchain::run("prog.tvk", source, in, out, runErr, options);
     const QString runProblem = checkOutcome(runCode, QString::fromStdString(runErr.str()));
     QVERIFY2(runProblem.isEmpty(), qPrintable("run: " + runProblem + "\nprogram:\n" + shown));
+    QVERIFY2(isValidUtf8(buildErr.str()) && isValidUtf8(out.str()) && isValidUtf8(runErr.str()),
+             qPrintable("output that is not UTF-8 for:\n" + shown));
     if (buildCode != 0) // a program that does not build never starts
         QVERIFY2(out.str().empty() && runErr.str() == buildErr.str(), qPrintable(shown));
 }

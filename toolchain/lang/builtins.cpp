@@ -215,7 +215,7 @@ Value Builtins::readLine()
         return Value::text("");
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return Value::text(std::move(line));
+    return Value::text(utf8::sanitize(std::move(line)));
 }
 
 Value Builtins::length(const Value& value, SourcePos pos)
@@ -312,7 +312,7 @@ Value Builtins::readFile(const Value& path, SourcePos pos)
     std::string content;
     if (!readWholeFile(pathFromUtf8(name), content))
         throw RuntimeError(pos, "'" + name + "' फाइल पढ्न सकिएन");
-    return Value::text(std::move(content));
+    return Value::text(utf8::sanitize(std::move(content)));
 }
 
 Value Builtins::fileExists(const Value& path, SourcePos pos)

@@ -63,6 +63,28 @@ void append(std::string& out, char32_t cp)
     }
 }
 
+std::string sanitize(std::string text)
+{
+    std::size_t pos = 0;
+    char32_t cp = 0;
+    while (pos < text.size()) {
+        const std::size_t size = decode(text, pos, cp);
+        if (size != 0) {
+            pos += size;
+            continue;
+        }
+        // Rare: rebuild the rest with replacements.
+        std::string valid = text.substr(0, pos);
+        while (pos < text.size()) {
+            const std::size_t next = decode(text, pos, cp);
+            append(valid, next == 0 ? U'\uFFFD' : cp);
+            pos += next == 0 ? 1 : next;
+        }
+        return valid;
+    }
+    return text;
+}
+
 std::size_t length(std::string_view text)
 {
     std::size_t count = 0;

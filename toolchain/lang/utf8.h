@@ -12,6 +12,10 @@ std::size_t decode(std::string_view text, std::size_t pos, char32_t& codePoint);
 
 void append(std::string& out, char32_t codePoint);
 
+// The text with every invalid byte replaced by U+FFFD, so that whatever a
+// program prints is valid UTF-8.
+std::string sanitize(std::string text);
+
 // Number of code points; invalid bytes count as one each.
 std::size_t length(std::string_view text);
 
