@@ -35,6 +35,7 @@ private slots:
     void renameClearsOnlyTheRenamedSelection();
     void renameRefused_data();
     void renameRefused();
+    void renameOntoAStaleClosedBuffer();
 
     void deleteDropsOpenFiles_data();
     void deleteDropsOpenFiles();
@@ -227,21 +228,27 @@ void TstProjectFileOperations::renameRefused_data()
 {
     QTest::addColumn<QString>("oldPath");
     QTest::addColumn<QString>("newPath");
+    QTest::addColumn<QString>("goneOutside");  // an open file deleted behind the service's back
 
-    QTest::newRow("onto an existing file") << "src/demo.tvk" << "notes.txt";
-    QTest::newRow("file onto an empty folder") << "src/demo.tvk" << "empty";
-    QTest::newRow("folder onto an empty folder") << "src" << "empty";
-    QTest::newRow("folder onto itself") << "src" << "src";
-    QTest::newRow("folder into its own subfolder") << "src" << "src/x/inner";
-    QTest::newRow("missing entry") << "src/none.tvk" << "src/other.tvk";
-    QTest::newRow("into a missing folder") << "notes.txt" << "nowhere/notes.txt";
+    QTest::newRow("onto an existing file") << "src/demo.tvk" << "notes.txt" << "";
+    QTest::newRow("file onto an empty folder") << "src/demo.tvk" << "empty" << "";
+    QTest::newRow("folder onto an empty folder") << "src" << "empty" << "";
+    QTest::newRow("folder onto itself") << "src" << "src" << "";
+    QTest::newRow("folder into its own subfolder") << "src" << "src/x/inner" << "";
+    QTest::newRow("missing entry") << "src/none.tvk" << "src/other.tvk" << "";
+    QTest::newRow("into a missing folder") << "notes.txt" << "nowhere/notes.txt" << "";
+    QTest::newRow("onto an open tab whose file is gone") << "notes.txt" << "src/x/b.tvk" << "src/x/b.tvk";
+    QTest::newRow("onto a folder holding such a tab") << "src2" << "src/x" << "src/x";
 }
 
 void TstProjectFileOperations::renameRefused()
 {
     QFETCH(QString, oldPath);
     QFETCH(QString, newPath);
+    QFETCH(QString, goneOutside);
     openTabs({"notes.txt", "src/demo.tvk", "src/x/b.tvk"});
+    if (!goneOutside.isEmpty())
+        QVERIFY(QDir(at(goneOutside)).removeRecursively() || QFile::remove(at(goneOutside)));
     m_service->setBuffer(at("src/demo.tvk"), "unsaved");
     m_service->selectNode(node(oldPath));
     const OpenState before = openState(allFiles);
@@ -255,6 +262,21 @@ void TstProjectFileOperations::renameRefused()
     QCOMPARE(readBytes(at("notes.txt")), QByteArray("saved notes.txt"));
     QCOMPARE(readBytes(at("src/demo.tvk")), QByteArray("saved src/demo.tvk"));
     QVERIFY(QFileInfo(at("empty")).isDir());
+}
+
+void TstProjectFileOperations::renameOntoAStaleClosedBuffer()
+{
+    openTabs({"src/demo.tvk"});
+    m_service->setBuffer(at("src/demo.tvk"), "kept after close");
+    m_service->closeTab(at("src/demo.tvk"));
+    QVERIFY(QFile::remove(at("src/demo.tvk")));
+    openTabs({"notes.txt"});
+
+    QVERIFY(m_service->renameFile(at("notes.txt"), at("src/demo.tvk")));
+
+    QCOMPARE(m_service->buffer(at("src/demo.tvk")), std::optional<QString>("saved notes.txt"));
+    QVERIFY(!m_service->isDirty(at("src/demo.tvk")));
+    QCOMPARE(pathsOf(m_service->openFiles()), QStringList{at("src/demo.tvk")});
 }
 
 void TstProjectFileOperations::deleteDropsOpenFiles_data()

@@ -477,13 +477,21 @@ bool ProjectService::createDirectory(const QString &path)
 bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
 {
     const QFileInfo oldInfo(oldPath);
-    // POSIX rename would silently replace an existing file or empty folder.
-    if (!entryExists(oldInfo) || entryExists(QFileInfo(newPath)))
+    // POSIX rename would silently replace an existing file or empty folder. A
+    // tab still open at the new path (its file deleted outside) would end up
+    // beside the moved one under the same path.
+    const bool tabInTheWay = std::any_of(m_openTabs.cbegin(), m_openTabs.cend(),
+                                         [&](const ProjectFile &tab) { return isGone(tab.path, newPath); });
+    if (!entryExists(oldInfo) || entryExists(QFileInfo(newPath)) || tabInTheWay)
         return false;
     const bool isFolder = oldInfo.isDir();
     const bool renamed = isFolder ? QDir().rename(oldPath, newPath) : QFile::rename(oldPath, newPath);
     if (!renamed)
         return false;
+    // Texts kept for files that were at the new path once give way to the moved ones.
+    dropKeys(m_buffers, newPath);
+    dropKeys(m_savedContents, newPath);
+    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, newPath); });
     const bool openFilesMoved = repointOpenFiles(oldPath, newPath, isFolder);
     const bool selection = m_selectedNode && m_selectedNode->path == oldPath;
     if (selection)
