@@ -91,6 +91,9 @@ private slots:
         QTest::newRow("फर्काऊ leaves loops")
             << "कार्य खोज(स, चाहिएको)\n    राख i = 0\n    जबसम्म सत्य\n        यदि स[i] == चाहिएको\n            फर्काऊ i\n        अन्त्य\n        i = i + 1\n    अन्त्य\nअन्त्य\nलेख खोज([5, 6, 7], 7)"
             << "2\n";
+        QTest::newRow("लेख prints several values separated by spaces")
+            << "लेख(\"क\", 1)\nलेख \"योग:\", 1 + 2, सत्य\nलेख(1,\n    2)\nलेख (1), [2]"
+            << "क 1\nयोग: 3 सत्य\n1 2\n1 [2]\n";
         QTest::newRow("लेख without a value prints an empty line")
             << "लेख\nलेख()\nलेख 1" << "\n\n1\n";
 

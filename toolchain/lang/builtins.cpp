@@ -47,7 +47,7 @@ struct Entry {
 // खोल्नुहोस् is the short name of फाइल_पढ; अस्तित्व with one argument is
 // फाइल_अस्तित्व, with two it looks for an item in a collection.
 constexpr Entry kEntries[] = {
-    {"लेख", Print, 0, 1},        {"पढ", Read, 0, 0},
+    {"लेख", Print, 0, Builtins::kMaxArgs},        {"पढ", Read, 0, 0},
     {"लम्बाइ", Length, 1, 1},     {"जोड", Append, 2, 2},
     {"हटाउ", Remove, 2, 2},      {"बन्द", Exit, 0, 1},
     {"रूपान्तर", Convert, 2, 2},  {"संख्या", Number, 1, 1},
@@ -193,13 +193,16 @@ Value Builtins::call(int id, Value* args, std::size_t count, SourcePos pos)
     }
 }
 
+// The values separated by spaces, then a line feed.
 Value Builtins::print(const Value* args, std::size_t count)
 {
-    if (count == 1) {
-        if (args[0].is(ValueKind::Text))
-            out_ << args[0].asText();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            out_ << ' ';
+        if (args[i].is(ValueKind::Text))
+            out_ << args[i].asText();
         else
-            out_ << args[0].toText();
+            out_ << args[i].toText();
     }
     out_ << '\n';
     return Value();

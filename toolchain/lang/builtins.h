@@ -14,7 +14,7 @@ namespace tarvik {
 // input, lists, conversions and files.
 class Builtins {
 public:
-    static constexpr std::size_t kMaxArgs = 2;
+    static constexpr std::size_t kMaxArgs = 8;
 
     // Id of the built-in with this name, or -1.
     static int find(std::string_view name);

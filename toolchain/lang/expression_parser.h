@@ -12,6 +12,8 @@ public:
     explicit ExpressionParser(TokenCursor& cursor) : cursor_(cursor) {}
 
     ExprPtr parse();
+    // The arguments of a call after its "(", up to and including the ")".
+    void parseArguments(Expr& call) { parseItems(call, TokenKind::RightParen, "')'"); }
 
 private:
     ExprPtr parseOr();

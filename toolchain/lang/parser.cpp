@@ -277,25 +277,61 @@ StmtPtr Parser::parseDeclaration(SourcePos pos, const std::string& type, bool co
     return stmt;
 }
 
-// A line starting with लेख calls it with the rest of the line, so `लेख x`,
-// `लेख(x)` and `लेख (x + 1) * 2` all print one value; `लेख` and `लेख()`
-// print an empty line.
+// A line starting with लेख prints the values that follow it, separated by
+// commas, with or without brackets: `लेख x`, `लेख x, y`, `लेख(x, y)`. As the
+// brackets must close the line, `लेख (x + 1) * 2` prints one value. `लेख`
+// and `लेख()` print an empty line.
 StmtPtr Parser::parsePrint()
 {
     const Token& word = cursor_.advance();
     auto call = ast::makeExpr(ExprKind::Call, word.pos);
     ast::addChild(*call, ast::makeName(word.text, word.pos));
-    const bool emptyParens = cursor_.check(TokenKind::LeftParen) && cursor_.peek(1).kind == TokenKind::RightParen;
-    if (emptyParens) {
+    if (bracketsCloseLine()) {
         cursor_.advance();
-        cursor_.advance();
+        expressions_.parseArguments(*call);
+    } else if (!cursor_.atLineEnd()) {
+        do {
+            ast::addChild(*call, expressions_.parse());
+        } while (cursor_.match(TokenKind::Comma));
     }
-    else if (!cursor_.atLineEnd())
-        ast::addChild(*call, expressions_.parse());
     cursor_.expectLineEnd();
     auto stmt = ast::makeStmt(StmtKind::Expression, word.pos);
     stmt->value = std::move(call);
     return stmt;
+}
+
+// Whether the line goes on with "(", its matching ")" and then its end. The
+// look-ahead stays within the line (which may only break after "(", "[",
+// "{" or ",").
+bool Parser::bracketsCloseLine() const
+{
+    if (!cursor_.check(TokenKind::LeftParen))
+        return false;
+    int depth = 0;
+    for (std::size_t ahead = 0;; ++ahead) {
+        switch (cursor_.peek(ahead).kind) {
+        case TokenKind::LeftParen:
+        case TokenKind::LeftBracket:
+        case TokenKind::LeftBrace: ++depth; break;
+        case TokenKind::RightParen:
+        case TokenKind::RightBracket:
+        case TokenKind::RightBrace:
+            if (--depth == 0) {
+                const TokenKind next = cursor_.peek(ahead + 1).kind;
+                return next == TokenKind::Newline || next == TokenKind::End;
+            }
+            break;
+        case TokenKind::End: return false;
+        case TokenKind::Newline: {
+            const TokenKind before = cursor_.peek(ahead - 1).kind;
+            if (before != TokenKind::LeftParen && before != TokenKind::LeftBracket
+                && before != TokenKind::LeftBrace && before != TokenKind::Comma)
+                return false;
+            break;
+        }
+        default: break;
+        }
+    }
 }
 
 ExprPtr Parser::parseHeaderExpression()

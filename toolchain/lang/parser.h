@@ -37,6 +37,7 @@ private:
     StmtPtr parseStatement();
     StmtPtr parseDeclaration(SourcePos pos, const std::string& type, bool constant);
     StmtPtr parsePrint();
+    bool bracketsCloseLine() const;
     StmtPtr parseIf(const Token& opener);
     StmtPtr parseWhile();
     StmtPtr parseForEach();
