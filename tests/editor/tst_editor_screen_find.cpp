@@ -1,0 +1,279 @@
+#include "editor_screen_fixture.h"
+
+#include "features/editor/find_bar.h"
+#include "features/editor/find_session.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QToolButton>
+
+class TstEditorScreenFind : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openingWithoutActiveTabDoesNothing();
+    void ctrlFAndCtrlHChooseTheReplaceRow();
+    void typingSelectsFirstMatchOfWholeText();
+    void counterAndWrapAround_data();
+    void counterAndWrapAround();
+    void searchIsCaseSensitive();
+    void matchesDoNotOverlap();
+    void noMatchShowsRedZeroCounter();
+    void nextFromCaretInTheMiddle();
+    void replaceNeedsSelectedMatch_data();
+    void replaceNeedsSelectedMatch();
+    void replaceSelectsFollowingMatch();
+    void enterInReplaceFieldMovesOn();
+    void replaceAllReportsCountReplaced();
+    void replaceAllIsOneUndoStep();
+    void closingClearsMarksAndFocusesEditor();
+
+private:
+    void openWith(const QString &text);
+    FindBar *bar() const { return f->screen->findChild<FindBar *>(); }
+    QString counter() const { return bar()->counter()->text(); }
+    QPushButton *button(const QString &text) const
+    {
+        for (QPushButton *candidate : bar()->findChildren<QPushButton *>()) {
+            if (candidate->text() == text)
+                return candidate;
+        }
+        return nullptr;
+    }
+    QPair<int, int> selection() const
+    {
+        return {f->controller().selectionBase(), f->controller().selectionExtent()};
+    }
+
+    std::unique_ptr<EditorScreenFixture> f;
+};
+
+void TstEditorScreenFind::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TstEditorScreenFind::init()
+{
+    f = std::make_unique<EditorScreenFixture>();
+    QVERIFY(f->setUp({{QStringLiteral("a.tvk"), "placeholder"}}));
+}
+
+void TstEditorScreenFind::cleanup()
+{
+    f.reset();
+}
+
+void TstEditorScreenFind::openWith(const QString &text)
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->controller().setValue(text, 0, 0);
+    f->focusEditor();
+    QTest::keyClick(f->editor(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->findField()->hasFocus());
+}
+
+void TstEditorScreenFind::openingWithoutActiveTabDoesNothing()
+{
+    auto *workspace = f->screen->findChild<QWidget *>(QStringLiteral("workspace"));
+    workspace->setFocus();
+    QTest::keyClick(workspace, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!bar()->isVisible());
+}
+
+void TstEditorScreenFind::ctrlFAndCtrlHChooseTheReplaceRow()
+{
+    openWith(QStringLiteral("text"));
+    QVERIFY(bar()->isVisible());
+    QVERIFY(!bar()->replaceField()->isVisible());
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QVERIFY(bar()->replaceField()->isVisible());
+    QTest::keyClick(bar()->findField(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(!bar()->replaceField()->isVisible());
+}
+
+void TstEditorScreenFind::typingSelectsFirstMatchOfWholeText()
+{
+    openWith(QStringLiteral("abc xyz abc abc"));
+    f->controller().setSelection(14, 14);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("ab"));
+    QCOMPARE(selection(), qMakePair(0, 2));
+    QCOMPARE(counter(), QStringLiteral("1/3"));
+    QCOMPARE(f->controller().findQuery(), QStringLiteral("ab"));
+    QCOMPARE(f->controller().currentMatchStart(), 0);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("c"));
+    QCOMPARE(selection(), qMakePair(0, 3));
+}
+
+void TstEditorScreenFind::counterAndWrapAround_data()
+{
+    QTest::addColumn<int>("nextKey");
+    QTest::addColumn<int>("previousKey");
+    QTest::newRow("Enter and Shift+Enter") << int(Qt::Key_Return) << int(Qt::Key_Return);
+    QTest::newRow("F3 and Shift+F3") << int(Qt::Key_F3) << int(Qt::Key_F3);
+}
+
+void TstEditorScreenFind::counterAndWrapAround()
+{
+    QFETCH(int, nextKey);
+    QFETCH(int, previousKey);
+    openWith(QStringLiteral("x1 x2 x3"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("x"));
+    QCOMPARE(counter(), QStringLiteral("1/3"));
+    QTest::keyClick(bar()->findField(), Qt::Key(nextKey));
+    QCOMPARE(counter(), QStringLiteral("2/3"));
+    QTest::keyClick(bar()->findField(), Qt::Key(nextKey));
+    QCOMPARE(counter(), QStringLiteral("3/3"));
+    QCOMPARE(selection(), qMakePair(6, 7));
+    QTest::keyClick(bar()->findField(), Qt::Key(nextKey));
+    QCOMPARE(counter(), QStringLiteral("1/3"));
+    QCOMPARE(selection(), qMakePair(0, 1));
+    QTest::keyClick(bar()->findField(), Qt::Key(previousKey), Qt::ShiftModifier);
+    QCOMPARE(counter(), QStringLiteral("3/3"));
+    QCOMPARE(selection(), qMakePair(6, 7));
+    QTest::keyClick(bar()->findField(), Qt::Key(previousKey), Qt::ShiftModifier);
+    QCOMPARE(counter(), QStringLiteral("2/3"));
+}
+
+void TstEditorScreenFind::searchIsCaseSensitive()
+{
+    openWith(QStringLiteral("Word word WORD"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("word"));
+    QCOMPARE(counter(), QStringLiteral("1/1"));
+    QCOMPARE(selection(), qMakePair(5, 9));
+}
+
+void TstEditorScreenFind::matchesDoNotOverlap()
+{
+    openWith(QStringLiteral("aaaa"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("aa"));
+    QCOMPARE(counter(), QStringLiteral("1/2"));
+    QTest::keyClick(bar()->findField(), Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(2, 4));
+}
+
+void TstEditorScreenFind::noMatchShowsRedZeroCounter()
+{
+    openWith(QStringLiteral("abc"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("q"));
+    QCOMPARE(counter(), QStringLiteral("0/0"));
+    QVERIFY(bar()->counter()->styleSheet().contains(QStringLiteral("229, 115, 115")));
+    QTest::keyClick(bar()->findField(), Qt::Key_Backspace);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
+    QVERIFY(!bar()->counter()->styleSheet().contains(QStringLiteral("229, 115, 115")));
+}
+
+void TstEditorScreenFind::nextFromCaretInTheMiddle()
+{
+    openWith(QStringLiteral("ab ab ab ab"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("ab"));
+    f->controller().setSelection(4, 4);
+    QTest::keyClick(bar()->findField(), Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(6, 8));
+    QCOMPARE(counter(), QStringLiteral("3/4"));
+}
+
+void TstEditorScreenFind::replaceNeedsSelectedMatch_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("extent");
+    QTest::newRow("collapsed caret") << 2 << 2;
+    QTest::newRow("selection that is not the find text") << 0 << 2;
+}
+
+void TstEditorScreenFind::replaceNeedsSelectedMatch()
+{
+    QFETCH(int, base);
+    QFETCH(int, extent);
+    openWith(QStringLiteral("foo bar foo"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("foo"));
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("baz"));
+    f->controller().setSelection(base, extent);
+    QTest::mouseClick(button(QStringLiteral("बदल")), Qt::LeftButton);
+    QCOMPARE(f->controller().text(), QStringLiteral("foo bar foo"));
+}
+
+void TstEditorScreenFind::replaceSelectsFollowingMatch()
+{
+    openWith(QStringLiteral("foo bar foo foo"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("foo"));
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("x"));
+    QPushButton *replace = button(QStringLiteral("बदल"));
+    QVERIFY(replace);
+    QTest::mouseClick(replace, Qt::LeftButton);
+    QCOMPARE(f->controller().text(), QStringLiteral("x bar foo foo"));
+    QCOMPARE(selection(), qMakePair(6, 9));
+    QCOMPARE(counter(), QStringLiteral("1/2"));
+    QTest::mouseClick(replace, Qt::LeftButton);
+    QTest::mouseClick(replace, Qt::LeftButton);
+    QCOMPARE(f->controller().text(), QStringLiteral("x bar x x"));
+    QCOMPARE(counter(), QStringLiteral("0/0"));
+}
+
+void TstEditorScreenFind::enterInReplaceFieldMovesOn()
+{
+    openWith(QStringLiteral("foo foo"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("foo"));
+    bar()->replaceField()->setFocus();
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("bar"));
+    QTest::keyClick(bar()->replaceField(), Qt::Key_Return);
+    QCOMPARE(f->controller().text(), QStringLiteral("foo foo"));
+    QCOMPARE(counter(), QStringLiteral("2/2"));
+}
+
+void TstEditorScreenFind::replaceAllReportsCountReplaced()
+{
+    openWith(QStringLiteral("a-a-a"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("aa"));
+    QPushButton *replaceAll = button(QStringLiteral("सबै बदल"));
+    QVERIFY(replaceAll);
+    QTest::mouseClick(replaceAll, Qt::LeftButton);
+    QCOMPARE(f->controller().text(), QStringLiteral("aa-aa-aa"));
+    QCOMPARE(counter(), QStringLiteral("1/6"));
+    QCOMPARE(selection(), qMakePair(0, 1));
+    QCOMPARE(EditorScreenFixture::toastMessage(), QStringLiteral("3 प्रतिस्थापन गरियो"));
+}
+
+void TstEditorScreenFind::replaceAllIsOneUndoStep()
+{
+    openWith(QStringLiteral("one two one two one"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("one"));
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("1"));
+    f->screen->m_find->replaceAll();
+    QCOMPARE(f->controller().text(), QStringLiteral("1 two 1 two 1"));
+    f->screen->dispatchEditIntent(EditorScreen::EditIntent::undo);
+    QCOMPARE(f->controller().text(), QStringLiteral("one two one two one"));
+}
+
+void TstEditorScreenFind::closingClearsMarksAndFocusesEditor()
+{
+    openWith(QStringLiteral("abc abc"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("abc"));
+    QCOMPARE(f->controller().findQuery(), QStringLiteral("abc"));
+    QTest::keyClick(bar()->findField(), Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QCOMPARE(f->controller().findQuery(), QString());
+    QCOMPARE(f->controller().currentMatchStart(), -1);
+    QTRY_VERIFY(f->editor()->hasFocus());
+
+    f->controller().setSelection(7, 7);
+    QTest::keyClick(f->editor(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(bar()->findText(), QStringLiteral("abc"));
+    QCOMPARE(selection(), qMakePair(0, 3));
+    QCOMPARE(counter(), QStringLiteral("1/2"));
+}
+
+QTEST_MAIN(TstEditorScreenFind)
+#include "tst_editor_screen_find.moc"
