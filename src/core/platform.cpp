@@ -57,6 +57,8 @@ bool isAbsolutePath(const QString &path)
 #ifdef Q_OS_WIN
 namespace {
 
+const QString jobObjectName = QStringLiteral("tarvikProcessJob");
+
 // Owns the job object of one process; closing the last handle of a job with
 // "kill on close" ends every process in it.
 class JobObject : public QObject
@@ -66,6 +68,7 @@ public:
         : QObject(&process)
         , m_job(CreateJobObjectW(nullptr, nullptr))
     {
+        setObjectName(jobObjectName);
         if (!m_job)
             return;
         JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -98,11 +101,24 @@ private:
 
 JobObject *jobOf(QProcess &process)
 {
-    return process.findChild<JobObject *>(QString(), Qt::FindDirectChildrenOnly);
+    // A plain QObject lookup: JobObject has no meta-object of its own.
+    return static_cast<JobObject *>(process.findChild<QObject *>(jobObjectName, Qt::FindDirectChildrenOnly));
 }
 
 } // namespace
 #endif
+
+void setShellCommand(QProcess &process, const QString &commandLine)
+{
+    process.setProgram(shellProgram());
+#ifdef Q_OS_WIN
+    // cmd.exe has its own quoting rules: with /S it takes everything between
+    // the first and the last quote as the command line, unchanged.
+    process.setNativeArguments(QStringLiteral("/S /C \"%1\"").arg(commandLine));
+#else
+    process.setArguments(shellArguments(commandLine));
+#endif
+}
 
 void prepareProcessGroup(QProcess &process)
 {

@@ -23,6 +23,10 @@ QStringList shellArguments(const QString &commandLine);
 bool isAbsolutePath(const QString &path);
 bool isAbsoluteWindowsPath(const QString &path);
 
+// Makes the process run one command line through the system shell, passed
+// to it exactly as typed.
+void setShellCommand(QProcess &process, const QString &commandLine);
+
 // Call before start(): the process and everything it starts get a process
 // group (POSIX) or job object (Windows) of their own, so that
 // killProcessTree reaches a shell's children and a program's helpers too.

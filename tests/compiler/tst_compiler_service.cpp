@@ -2,6 +2,8 @@
 
 #include "fake_compiler.h"
 
+#include "process_probe.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QObject>
@@ -10,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -170,11 +171,11 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo(pidFile).size() > 0; }, 10000));
         QFile file(pidFile);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const pid_t pid = file.readAll().toInt();
+        const qint64 pid = file.readAll().toInt();
         QVERIFY(pid > 0);
 
         context.reset();
-        QVERIFY(QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !processIsAlive(pid); }, 10000));
         QCoreApplication::processEvents();
         QVERIFY(!called);
         qunsetenv("FAKE_TARVIK_PID");

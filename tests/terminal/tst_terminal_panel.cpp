@@ -9,6 +9,8 @@
 #include "features/terminal/terminal_output_view.h"
 #include "features/terminal/terminal_session.h"
 
+#include "process_probe.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -20,7 +22,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -197,13 +198,13 @@ private slots:
         QCOMPARE(m_manager->sessions().size(), 2);
         type(QStringLiteral("sleep 100 & echo $!; wait"));
         QVERIFY(QTest::qWaitFor([&] { return session()->lineCount() == 2; }, 10000));
-        const pid_t child = session()->lines().last().text.toInt();
+        const qint64 child = session()->lines().last().text.toInt();
         QVERIFY(child > 0);
         QVERIFY(session()->process());
-        QCOMPARE(::kill(child, 0), 0);
+        QVERIFY(processIsAlive(child));
 
         m_manager->close(1);
-        QVERIFY(QTest::qWaitFor([&] { return ::kill(child, 0) != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !processIsAlive(child); }, 10000));
     }
 
     void historyKeys()

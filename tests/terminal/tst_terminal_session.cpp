@@ -3,10 +3,11 @@
 #include "core/colors.h"
 #include "core/platform.h"
 
+#include "process_probe.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
-#include <csignal>
 
 namespace {
 
@@ -161,14 +162,14 @@ private slots:
         platform::prepareProcessGroup(process);
         process.start();
         QVERIFY(QTest::qWaitFor([&] { return process.canReadLine(); }, 10000));
-        const pid_t child = process.readLine().trimmed().toInt();
+        const qint64 child = process.readLine().trimmed().toInt();
         QVERIFY(child > 0);
         session.setProcess(&process);
 
         session.dispose();
         QVERIFY(!session.process());
         QVERIFY(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return ::kill(child, 0) != 0; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return !processIsAlive(child); }, 10000));
     }
 
     void scrollToBottomIsDeferred()

@@ -53,8 +53,7 @@ TerminalCommand::~TerminalCommand()
 
 void TerminalCommand::run(const QString &commandLine)
 {
-    m_process.setProgram(platform::shellProgram());
-    m_process.setArguments(platform::shellArguments(commandLine));
+    platform::setShellCommand(m_process, commandLine);
     m_process.setWorkingDirectory(m_session->currentDir());
     platform::prepareProcessGroup(m_process);
     if (!m_session->process())
