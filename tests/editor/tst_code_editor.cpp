@@ -91,6 +91,7 @@ private slots:
     void revealOffsetAtStartScrollsToOrigin();
     void ctrlWheelIsLeftToTheApplication();
     void copyKeepsCarriageReturns();
+    void controllerGoingFirstLeavesEditorUsable();
 };
 
 void TstCodeEditor::initTestCase()
@@ -389,6 +390,28 @@ void TstCodeEditor::copyKeepsCarriageReturns()
     f.editor->selectAll();
     f.editor->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\r\nb"));
+}
+
+void TstCodeEditor::controllerGoingFirstLeavesEditorUsable()
+{
+    ZoomController zoom;
+    Theme theme(zoom);
+    QWidget owner;
+    auto *controller = new HighlightController(&owner);
+    auto *editor = new CodeEditor(*controller, theme, &owner);
+    controller->setText(QStringLiteral("abc\ndef"));
+    controller->setFindMatches(QStringLiteral("b"), {{1, 2}});
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    editor->setFocus();
+
+    delete controller;
+    QVERIFY(editor->isReadOnly());
+    QVERIFY(editor->document()->isEmpty());
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClick(editor, Qt::Key_Right);
+    editor->repaint();
+    delete editor;
 }
 
 QTEST_MAIN(TstCodeEditor)

@@ -47,7 +47,7 @@ void animateScrollBar(QPointer<QPropertyAnimation> &animation, QScrollBar *bar, 
 
 CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent)
     : QPlainTextEdit(parent)
-    , m_controller(controller)
+    , m_controller(&controller)
     , m_theme(theme)
 {
     setDocument(controller.document());
@@ -72,6 +72,12 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     connect(&controller, &HighlightController::findChanged, this, &CodeEditor::refreshFindMarks);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CodeEditor::refreshFindMarks);
     connect(&theme, &Theme::changed, this, &CodeEditor::applyTheme);
+    // The controller owns the document: when it goes first, the view lets go
+    // of the document before it is deleted and stays empty.
+    connect(&controller, &QObject::destroyed, this, [this] {
+        setDocument(nullptr);
+        setReadOnly(true);
+    });
 
     applyTheme();
     syncSelectionFromController();
@@ -184,15 +190,15 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
 
 void CodeEditor::handleTab(QKeyEvent *event)
 {
-    if (!m_controller.hasValidSelection())
+    if (!m_controller || !m_controller->hasValidSelection())
         return;
     const bool dedent = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    const QString text = m_controller.text();
-    const int start = m_controller.selectionStart();
-    const int end = m_controller.selectionEnd();
+    const QString text = m_controller->text();
+    const int start = m_controller->selectionStart();
+    const int end = m_controller->selectionEnd();
     const auto result = dedent ? text_edits::dedentEdit(text, start, end) : text_edits::indentEdit(text, start, end);
     if (result)
-        m_controller.setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
+        m_controller->setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)
@@ -276,22 +282,24 @@ void CodeEditor::syncSelectionToController()
 {
     if (m_syncing)
         return;
+    if (!m_controller)
+        return;
     const QTextCursor cursor = textCursor();
     m_syncing = true;
-    m_controller.setSelection(cursor.anchor(), cursor.position());
+    m_controller->setSelection(cursor.anchor(), cursor.position());
     m_syncing = false;
 }
 
 void CodeEditor::syncSelectionFromController()
 {
-    if (m_syncing)
+    if (m_syncing || !m_controller)
         return;
     QTextCursor cursor = textCursor();
     m_syncing = true;
-    if (m_controller.hasValidSelection()) {
-        if (cursor.anchor() != m_controller.selectionBase() || cursor.position() != m_controller.selectionExtent()) {
-            cursor.setPosition(m_controller.selectionBase());
-            cursor.setPosition(m_controller.selectionExtent(), QTextCursor::KeepAnchor);
+    if (m_controller->hasValidSelection()) {
+        if (cursor.anchor() != m_controller->selectionBase() || cursor.position() != m_controller->selectionExtent()) {
+            cursor.setPosition(m_controller->selectionBase());
+            cursor.setPosition(m_controller->selectionExtent(), QTextCursor::KeepAnchor);
             setTextCursor(cursor);
         }
     } else if (cursor.position() != 0 || cursor.hasSelection()) {
@@ -305,7 +313,7 @@ void CodeEditor::syncSelectionFromController()
 void CodeEditor::refreshFindMarks()
 {
     QList<QTextEdit::ExtraSelection> selections;
-    const QList<TextRange> &marks = m_controller.findMarks();
+    const QList<TextRange> marks = m_controller ? m_controller->findMarks() : QList<TextRange>();
     if (!marks.isEmpty()) {
         // Only the marks on screen become extra selections.
         const QTextBlock first = firstVisibleBlock();
@@ -326,7 +334,7 @@ void CodeEditor::refreshFindMarks()
             selection.cursor.setPosition(mark->start);
             selection.cursor.setPosition(mark->end, QTextCursor::KeepAnchor);
             const bool current =
-                mark->start == m_controller.currentMatchStart() && mark->end == m_controller.currentMatchEnd();
+                mark->start == m_controller->currentMatchStart() && mark->end == m_controller->currentMatchEnd();
             selection.format.setBackground(QColor::fromRgba(current ? HighlightController::currentMatchBackground
                                                                     : HighlightController::otherMatchBackground));
             selections.append(selection);

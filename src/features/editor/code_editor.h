@@ -57,7 +57,7 @@ private:
     void restartCaretBlink();
     QRect caretRect() const;
 
-    HighlightController &m_controller;
+    QPointer<HighlightController> m_controller; // null once the controller is gone
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;

@@ -70,6 +70,13 @@ HighlightController::HighlightController(QObject *parent)
     connect(m_document, &QTextDocument::contentsChanged, this, &HighlightController::onContentsChanged);
 }
 
+HighlightController::~HighlightController()
+{
+    // The document outlives this part of the object (it is deleted as a
+    // child): its last signals must not reach members that are gone.
+    disconnect(m_document, nullptr, this, nullptr);
+}
+
 QString HighlightController::text() const
 {
     if (!m_textValid) {

@@ -30,6 +30,7 @@ public:
     static constexpr QRgb otherMatchBackground = 0x337C4DFF;
 
     explicit HighlightController(QObject *parent = nullptr);
+    ~HighlightController() override;
 
     QString text() const;
     void setText(const QString &text);               // new text, undo history cleared, selection invalid; emits valueChanged
