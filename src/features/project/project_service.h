@@ -80,7 +80,7 @@ public:
     // --- file operations: false on any failure, state untouched then ---
     bool createFile(const QString &path);
     bool createDirectory(const QString &path);
-    // Refuses (false) when newPath already exists.
+    // Refuses (false) when newPath already exists or a tab is open at or under it.
     bool renameFile(const QString &oldPath, const QString &newPath);
     bool deleteFile(const QString &path);
     // Rescans the tree off the UI thread; notifies when it has landed, then calls done.
