@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
@@ -144,7 +145,8 @@ CodeEditor *openInEditor(QWidget &window, const QString &folder, const QString &
 int memory(QWidget &window, const QString &folder)
 {
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
 #ifdef TARVIK_BENCH_IDE
     if (!folder.isEmpty()) {
         ProjectService &project = projectOf(window);
@@ -164,7 +166,8 @@ int memory(QWidget &window, const QString &folder)
 int typing(QWidget &window, const QString &file)
 {
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
     CodeEditor *editor = openInEditor(window, file.section(QLatin1Char('/'), 0, -2), file.section(QLatin1Char('/'), -1));
     if (!editor) {
         std::fprintf(stderr, "could not open %s\n", qPrintable(file));
