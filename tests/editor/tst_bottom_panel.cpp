@@ -131,6 +131,40 @@ private slots:
         QVERIFY2(qAbs(gap->lineAt(0).height() - m_theme->pxF(8)) <= 2, qPrintable(QString::number(gap->lineAt(0).height())));
     }
 
+    void hugeOutputFillsInBatches()
+    {
+        m_panel->setActiveTab(BottomPanelTab::output);
+        m_panel->show();
+        QString output;
+        for (int i = 1; i <= 100000; ++i)
+            output += QString::number(i) + QLatin1Char('\n');
+        output += QStringLiteral("last");
+        m_panel->setCompileState(output, QStringLiteral("the error"), false);
+        ConsoleView *console = m_panel->outputConsole();
+        const QTextDocument *document = console->textView()->document();
+        QVERIFY(console->isFilling());
+        QVERIFY(document->blockCount() < 100001);
+        QVERIFY(QTest::qWaitFor([&] { return !console->isFilling(); }, 60000));
+        QCOMPARE(document->blockCount(), 100003);
+        QCOMPARE(document->findBlockByNumber(99999).text(), QStringLiteral("100000"));
+        QCOMPARE(document->findBlockByNumber(100000).text(), QStringLiteral("last"));
+        QCOMPARE(document->lastBlock().text(), QStringLiteral("the error"));
+        QCOMPARE(blockColor(document->lastBlock(), console->textView()), colors::of(colors::errorBright));
+        QCOMPARE(console->textView()->textCursor().position(), 0);
+    }
+
+    void newResultReplacesAFillInProgress()
+    {
+        QString output;
+        for (int i = 1; i <= 50000; ++i)
+            output += QString::number(i) + QLatin1Char('\n');
+        m_panel->setRunState(output, {}, false);
+        m_panel->setRunState(QStringLiteral("short"), QStringLiteral("err"), false);
+        ConsoleView *console = m_panel->debugConsole();
+        QVERIFY(!console->isFilling());
+        QCOMPARE(console->textView()->toPlainText(), QStringLiteral("short\n\nerr"));
+    }
+
     void tabButtonsReportClicksWithoutSwitching()
     {
         m_panel->show();

@@ -9,9 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// One batch is about as much as the view takes in within a few milliseconds.
+constexpr qsizetype batchLines = 2000;
+constexpr qsizetype batchCharacters = 1 << 17;
 
 // The 8 px gap above the error text, as an empty line whose font is just that tall.
 QTextCharFormat gapFormat(const Theme &theme)
@@ -32,7 +37,11 @@ ConsoleView::ConsoleView(Theme &theme, const QString &placeholder, QWidget *pare
     , m_busy(new BusyIndicator(theme, this))
     , m_text(new QPlainTextEdit(this))
     , m_placeholder(new QLabel(placeholder, this))
+    , m_fillTimer(new QTimer(this))
 {
+    m_fillTimer->setSingleShot(true);
+    m_fillTimer->setInterval(0);
+    connect(m_fillTimer, &QTimer::timeout, this, &ConsoleView::appendNextBatch);
     setAttribute(Qt::WA_StyledBackground);
     m_text->setReadOnly(true);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -80,10 +89,45 @@ void ConsoleView::setState(const QString &output, const QString &error, bool bus
     m_placeholder->setVisible(!busy && output.isEmpty() && error.isEmpty());
 }
 
+bool ConsoleView::isFilling() const
+{
+    return m_fillTimer->isActive();
+}
+
 void ConsoleView::fillText()
 {
-    // The output goes in as plain text (fast for huge outputs) in the view's own colour.
-    m_text->setPlainText(m_output);
+    m_fillTimer->stop();
+    m_text->clear();
+    m_filled = 0;
+    if (m_output.isEmpty())
+        appendError();
+    else
+        appendNextBatch();
+    // Text inserted at the caret pushed it along; the view starts at the top.
+    m_text->moveCursor(QTextCursor::Start);
+}
+
+void ConsoleView::appendNextBatch()
+{
+    qsizetype end = m_filled;
+    const qsizetype limit = std::min(m_output.size(), m_filled + batchCharacters);
+    for (qsizetype lines = 0; lines < batchLines && end < limit; ++lines) {
+        const qsizetype lineFeed = m_output.indexOf(QLatin1Char('\n'), end);
+        end = lineFeed < 0 || lineFeed >= limit ? limit : lineFeed + 1;
+    }
+    // The output goes in as plain text in the view's own colour.
+    QTextCursor cursor(m_text->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringView(m_output).sliced(m_filled, end - m_filled).toString());
+    m_filled = end;
+    if (m_filled < m_output.size())
+        m_fillTimer->start();
+    else
+        appendError();
+}
+
+void ConsoleView::appendError()
+{
     if (m_error.isEmpty())
         return;
     QTextCursor cursor(m_text->document());
@@ -100,5 +144,4 @@ void ConsoleView::fillText()
     red.setFont(m_theme.codeFont(13));
     cursor.insertBlock(QTextBlockFormat(), red);
     cursor.insertText(m_error, red);
-    m_text->moveCursor(QTextCursor::Start);
 }
