@@ -18,6 +18,8 @@
 #include "features/editor/highlight_controller.h"
 #include "features/editor/ide_menu_bar.h"
 #include "features/editor/text_edits.h"
+#include "features/project/explorer_dialogs.h"
+#include "features/project/project_explorer.h"
 #include "features/project/project_explorer_controller.h"
 #include "features/project/project_service.h"
 #include "features/terminal/terminal_manager.h"
@@ -166,13 +168,11 @@ QWidget *EditorScreen::createWelcomePage()
     return page;
 }
 
-// Placeholder until the project explorer is plugged in here.
 QWidget *EditorScreen::createExplorer()
 {
-    auto *explorer = new QWidget(m_workspace);
-    explorer->setObjectName(QStringLiteral("explorerColumn"));
-    explorer->setAttribute(Qt::WA_StyledBackground);
-    explorer->setStyleSheet(QStringLiteral("#explorerColumn { background: %1; }").arg(colors::css(colors::sidePanel)));
+    auto *explorer = new ProjectExplorer(m_services.project, m_services.theme, *m_explorerController, m_workspace);
+    connect(explorer, &ProjectExplorer::openFileRequested, this, &EditorScreen::openFile);
+    connect(explorer, &ProjectExplorer::goHomeRequested, this, &EditorScreen::goHome);
     return explorer;
 }
 
@@ -495,14 +495,19 @@ void EditorScreen::showAbout()
     showIdeAboutDialog(this, m_services.theme);
 }
 
-// Filled in by the explorer's rename dialog.
 void EditorScreen::renameSelectedNode()
 {
+    if (const std::optional<ProjectFile> node = m_services.project.selectedNode())
+        showRenameDialog(this, m_services.project, m_services.theme, *node);
 }
 
-// Filled in by the explorer's delete confirmation.
+// In the code editor Delete removes the character after the caret instead.
 void EditorScreen::deleteSelectedNode()
 {
+    if (m_codeEditor && m_codeEditor->hasFocus())
+        return;
+    if (const std::optional<ProjectFile> node = m_services.project.selectedNode())
+        showDeleteConfirm(this, m_services.project, m_services.theme, *node);
 }
 
 // --- editing ---
