@@ -82,7 +82,8 @@ window_titled() {
   return 0
 }
 main_window() { window_titled 'तार्विक IDE'; }
-wait_for 300 test -n "$(main_window)" || fail "the IDE window did not appear ($(tail -5 "$WORK/ide.log"))"
+has_main_window() { [ -n "$(main_window)" ]; }
+wait_for 300 has_main_window || fail "the IDE window did not appear ($(tail -5 "$WORK/ide.log"))"
 WID=$(main_window)
 sleep 1
 xdotool windowfocus --sync "$WID"
@@ -124,13 +125,15 @@ xdotool type --delay 30 " dirty"
 sleep 0.3
 $PY "$HERE/xhelper.py" close "$WID"
 dialog() { window_titled 'बचत नगरिएका परिवर्तनहरू'; }
-wait_for 50 test -n "$(dialog)" || fail "closing a window with unsaved changes did not ask first"
+has_dialog() { [ -n "$(dialog)" ]; }
+has_no_dialog() { [ -z "$(dialog)" ]; }
+wait_for 50 has_dialog || fail "closing a window with unsaved changes did not ask first"
 DIALOG=$(dialog)
 shot 4a-discard-question
 xdotool windowfocus --sync "$DIALOG"
 # "रद्द" is the dialog's first button and has the focus.
 xdotool key space
-wait_for 50 test -z "$(dialog)" || fail "\"रद्द\" did not close the question"
+wait_for 50 has_no_dialog || fail "\"रद्द\" did not close the question"
 sleep 1
 kill -0 "$IDE_PID" 2>/dev/null || fail "the IDE quit although \"रद्द\" was chosen"
 test -n "$(main_window)" || fail "the window closed although \"रद्द\" was chosen"
