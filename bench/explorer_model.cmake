@@ -1,0 +1,1 @@
+tarvik_add_benchmark(bench_explorer_model ${CMAKE_CURRENT_SOURCE_DIR}/bench_explorer_model.cpp)
