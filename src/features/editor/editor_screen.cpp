@@ -2,11 +2,13 @@
 
 #include "core/colors.h"
 #include "core/file_dialogs.h"
+#include "core/paths.h"
 #include "core/theme.h"
 #include "core/toast.h"
 #include "core/zoom_controller.h"
 #include "features/compiler/compiler_service.h"
 #include "features/editor/code_editor.h"
+#include "features/editor/command_palette.h"
 #include "features/editor/discard_changes_dialog.h"
 #include "features/editor/editor_status_bar.h"
 #include "features/editor/editor_tab_bar.h"
@@ -17,14 +19,18 @@
 #include "features/editor/go_to_line_dialog.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/ide_menu_bar.h"
+#include "features/editor/quick_open.h"
 #include "features/editor/text_edits.h"
+#include "features/editor/welcome_screen.h"
 #include "features/project/explorer_dialogs.h"
+#include "features/project/new_project_screen.h"
 #include "features/project/project_explorer.h"
 #include "features/project/project_explorer_controller.h"
 #include "features/project/project_service.h"
 #include "features/terminal/terminal_manager.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShortcut>
@@ -53,6 +59,24 @@ QVBoxLayout *column(QWidget *widget)
     return layout;
 }
 
+// Where an offset of oldText lands in newText when the two differ in one
+// stretch: before it unchanged, after it shifted, inside it at its start.
+int followReplacedText(int offset, const QString &oldText, const QString &newText)
+{
+    const qsizetype shorter = std::min(oldText.size(), newText.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && oldText[prefix] == newText[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
+        ++suffix;
+    if (offset <= prefix)
+        return offset;
+    if (offset >= oldText.size() - suffix)
+        return int(offset + newText.size() - oldText.size());
+    return int(prefix);
+}
+
 } // namespace
 
 EditorScreen::EditorScreen(AppServices services, QWidget *parent)
@@ -65,12 +89,11 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
     m_pages = new QStackedWidget(this);
-    m_welcomePage = createWelcomePage();
     buildWorkspace();
-    m_pages->addWidget(m_welcomePage);
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
     applyTheme();
     rebuild();
@@ -159,13 +182,9 @@ QWidget *EditorScreen::buildEditorColumn()
     return editorColumn;
 }
 
-// Placeholder until the welcome screen is plugged in here.
 QWidget *EditorScreen::createWelcomePage()
 {
-    auto *page = new QLabel(QStringLiteral("तार्विक IDE"), m_pages);
-    page->setObjectName(QStringLiteral("welcomePage"));
-    page->setAlignment(Qt::AlignCenter);
-    return page;
+    return new WelcomeScreen(m_services, m_pages);
 }
 
 QWidget *EditorScreen::createExplorer()
@@ -259,7 +278,18 @@ void EditorScreen::bind(QKeyCombination keys, std::function<void()> command)
 void EditorScreen::rebuild()
 {
     const ProjectService &project = m_services.project;
+    // The welcome screen lives only while no project is open: it is made anew
+    // on each return to it and discarded once a project opens.
+    if (!project.rootPath() && !m_welcomePage) {
+        m_welcomePage = createWelcomePage();
+        m_pages->addWidget(m_welcomePage);
+    }
     m_pages->setCurrentWidget(project.rootPath() ? m_workspace : m_welcomePage);
+    if (project.rootPath() && m_welcomePage) {
+        m_pages->removeWidget(m_welcomePage);
+        m_welcomePage->deleteLater();
+        m_welcomePage = nullptr;
+    }
     showEditorIfTabActive();
 
     QList<EditorTabInfo> tabs;
@@ -305,7 +335,8 @@ void EditorScreen::showEditorIfTabActive()
 void EditorScreen::takeFocusIfNobodyHasIt()
 {
     QWidget *focus = QApplication::focusWidget();
-    if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this || m_welcomePage->isAncestorOf(focus))
+    if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this
+        || (m_welcomePage && m_welcomePage->isAncestorOf(focus)))
         m_workspace->setFocus(Qt::OtherFocusReason);
 }
 
@@ -396,6 +427,26 @@ void EditorScreen::onEditorValueChanged()
     m_statusBar->setPosition(m_caretLine, m_caretColumn);
 }
 
+// A clean tab has taken the disk's text in the service: the editor follows,
+// the caret staying with the text around it. A dirty one keeps the user's text.
+void EditorScreen::onFileChangedOnDisk(const QString &path, bool dirty)
+{
+    if (dirty) {
+        showFloatingSnackBar(this, paths::fileName(path) + QStringLiteral(" डिस्कमा परिवर्तन भयो; तपाईंको परिवर्तन राखिएको छ"));
+        return;
+    }
+    const std::optional<QString> text = m_services.project.buffer(path);
+    if (path != m_loadedPath || m_loadedUnreadable || !text)
+        return;
+    const QString old = m_editorController->text();
+    if (!m_editorController->hasValidSelection()) {
+        m_editorController->setText(*text);
+        return;
+    }
+    m_editorController->setValue(*text, followReplacedText(m_editorController->selectionBase(), old, *text),
+                                 followReplacedText(m_editorController->selectionExtent(), old, *text));
+}
+
 void EditorScreen::saveFile()
 {
     const std::optional<QString> active = m_services.project.activePath();
@@ -436,9 +487,9 @@ void EditorScreen::openProject()
     });
 }
 
-// Filled in by the new project screen.
 void EditorScreen::newProject()
 {
+    openNewProjectScreen(this, m_services);
 }
 
 void EditorScreen::goHome()
@@ -480,14 +531,52 @@ QString EditorScreen::createTargetDir() const
     return selected && selected->isDirectory ? selected->path : *project.rootPath();
 }
 
-// Filled in by quick open.
+// Without a project, the system's file-open dialog picks a single file instead.
 void EditorScreen::quickOpen()
 {
+    const auto open = [self = QPointer(this)](const std::optional<ProjectFile> &file) {
+        if (!file || !self)
+            return;
+        self->commitCurrentBuffer();
+        self->m_services.project.openTab(*file);
+    };
+    if (m_services.project.rootPath()) {
+        showQuickOpenDialog(this, m_services.project, m_services.theme, open);
+        return;
+    }
+    const std::optional<QString> picked = core::pickFile(this, QStringLiteral("फाइल खोल्नुहोस्"));
+    if (picked && !picked->isEmpty())
+        open(ProjectFile{paths::fileName(*picked), *picked, false, {}});
 }
 
-// Filled in by the command palette.
+// The palette only chooses an id; the command runs after it has closed.
 void EditorScreen::showCommandPalette()
 {
+    showCommandPaletteDialog(this, m_services.theme, [self = QPointer(this)](const std::optional<QString> &id) {
+        if (!id || !self)
+            return;
+        EditorScreen *screen = self.data();
+        const QHash<QString, std::function<void()>> commands{
+            {QStringLiteral("new_project"), [screen] { screen->newProject(); }},
+            {QStringLiteral("open_project"), [screen] { screen->openProject(); }},
+            {QStringLiteral("samples"), [screen] { screen->openSamples(); }},
+            {QStringLiteral("quick_open"), [screen] { screen->quickOpen(); }},
+            {QStringLiteral("new_file"), [screen] { screen->newFile(); }},
+            {QStringLiteral("new_folder"), [screen] { screen->newFolder(); }},
+            {QStringLiteral("save"), [screen] { screen->saveFile(); }},
+            {QStringLiteral("find"), [screen] { screen->openFind(false); }},
+            {QStringLiteral("replace"), [screen] { screen->openFind(true); }},
+            {QStringLiteral("goto_line"), [screen] { screen->showGoToLineDialog(); }},
+            {QStringLiteral("toggle_comment"), [screen] { screen->toggleLineComment(); }},
+            {QStringLiteral("close_tab"), [screen] { screen->closeActiveTab(); }},
+            {QStringLiteral("run"), [screen] { screen->runCode(); }},
+            {QStringLiteral("compile"), [screen] { screen->compileCode(); }},
+            {QStringLiteral("terminal"), [screen] { screen->toggleBottomPanel(); }},
+            {QStringLiteral("about"), [screen] { screen->showAbout(); }},
+        };
+        if (const auto command = commands.constFind(*id); command != commands.cend())
+            (*command)();
+    });
 }
 
 void EditorScreen::showAbout()

@@ -51,7 +51,7 @@ WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
     , m_services(services)
     , m_menuBar(nullptr)
 {
-    setObjectName(QStringLiteral("welcomeScreen"));
+    setObjectName(QStringLiteral("welcomePage"));
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
 
@@ -233,7 +233,7 @@ void WelcomeScreen::showEvent(QShowEvent *event)
 void WelcomeScreen::applyTheme()
 {
     Theme &theme = m_services.theme;
-    setStyleSheet(QStringLiteral("QWidget#welcomeScreen { background: %1; }"
+    setStyleSheet(QStringLiteral("QWidget#welcomePage { background: %1; }"
                                  "QWidget#welcomeSidebar { background: %2; }"
                                  "QWidget#welcomeDivider { background: %3; }"
                                  "QScrollArea#welcomeMainArea, QWidget#welcomeCanvas { background: %1; }")
