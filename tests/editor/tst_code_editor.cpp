@@ -87,6 +87,7 @@ private slots:
     void gutterOfTrailingLineFeed();
     void gutterStaysAlignedFarDown();
     void zoomDoublesGeometry();
+    void gutterWidensForSevenDigits();
     void revealOffsetScrollsLineNearTop();
     void revealOffsetAtStartScrollsToOrigin();
     void ctrlWheelIsLeftToTheApplication();
@@ -337,6 +338,18 @@ void TstCodeEditor::zoomDoublesGeometry()
     QCOMPARE(pitchOf(), 2 * pitch);
     QCOMPARE(f.editor->font().pixelSize(), 28);
     QCOMPARE(f.editor->viewport()->geometry().left(), 112);
+}
+
+void TstCodeEditor::gutterWidensForSevenDigits()
+{
+    Fixture f(QString(999998, u'\n'));
+    QCOMPARE(f.editor->gutter()->width(), 56);
+    QTextCursor end(f.editor->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("\n"));
+    const QFontMetrics metrics(f.theme.codeFont(12));
+    QVERIFY(f.editor->gutter()->width() >= metrics.horizontalAdvance(QStringLiteral("1000001")) + 8);
+    QCOMPARE(f.editor->viewport()->geometry().left(), f.editor->gutter()->width());
 }
 
 void TstCodeEditor::revealOffsetScrollsLineNearTop()

@@ -62,6 +62,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     m_gutter = new LineNumberGutter(*this, theme);
 
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::onUpdateRequest);
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::onBlockCountChanged);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::syncSelectionToController);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::restartCaretBlink);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::syncSelectionToController);
@@ -107,9 +108,21 @@ void CodeEditor::applyTheme()
     refreshFindMarks();
 }
 
+// The usual width holds six digits; longer files widen the gutter so that no
+// number is cut off.
 int CodeEditor::gutterWidth() const
 {
-    return m_theme.px(56);
+    const qsizetype digits = QString::number(blockCount()).size();
+    const QFontMetrics metrics(m_theme.codeFont(12));
+    return std::max(m_theme.px(56), metrics.horizontalAdvance(QString(digits, u'9')) + m_theme.px(8 + 4));
+}
+
+void CodeEditor::onBlockCountChanged()
+{
+    if (m_gutter->width() == gutterWidth())
+        return;
+    setViewportMargins(gutterWidth(), 0, 0, 0);
+    updateGutterGeometry();
 }
 
 void CodeEditor::updateGutterGeometry()

@@ -49,6 +49,7 @@ private:
     void applyTheme();
     int gutterWidth() const;
     void updateGutterGeometry();
+    void onBlockCountChanged();
     void onUpdateRequest(const QRect &rect, int dy);
     void handleTab(QKeyEvent *event);
     void syncSelectionToController();
