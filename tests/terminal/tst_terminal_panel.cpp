@@ -194,7 +194,7 @@ private slots:
 
     void closingASessionKillsItsProcessTree()
     {
-        m_panel->findChild<QToolButton *>(QStringLiteral("addTerminalButton"))->click();
+        QTest::mouseClick(addButton(), Qt::LeftButton);
         QCOMPARE(m_manager->sessions().size(), 2);
         type(QStringLiteral("sleep 100 & echo $!; wait"));
         QVERIFY(QTest::qWaitFor([&] { return session()->lineCount() == 2; }, 10000));
@@ -288,7 +288,7 @@ private slots:
     void tabsCarryACloseControlOnlyWithTwoSessions()
     {
         QCOMPARE(closeButtons().size(), 0);
-        m_panel->findChild<QToolButton *>(QStringLiteral("addTerminalButton"))->click();
+        QTest::mouseClick(addButton(), Qt::LeftButton);
         QCOMPARE(m_manager->sessions().size(), 2);
         QCOMPARE(m_manager->activeIndex(), 1);
         QCOMPARE(closeButtons().size(), 2);
@@ -298,12 +298,25 @@ private slots:
     {
         m_panel->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_panel.get()));
-        m_panel->findChild<QToolButton *>(QStringLiteral("addTerminalButton"))->click();
+        QTest::mouseClick(addButton(), Qt::LeftButton);
         TerminalSession *first = m_manager->sessions().first();
-        closeButtons().at(1)->click();
+        QTest::mouseClick(closeButtons().at(1), Qt::LeftButton);
         QCOMPARE(m_manager->sessions().size(), 1);
         QCOMPARE(session(), first);
         QVERIFY(QTest::qWaitFor([&] { return field() && field()->hasFocus(); }, 5000));
+    }
+
+    void clickingATabActivatesItsSession()
+    {
+        QTest::mouseClick(addButton(), Qt::LeftButton);
+        session()->addLine(QStringLiteral("in the second"), colors::text);
+        QWidget *firstTab = closeButtons().at(0)->parentWidget();
+        QTest::mousePress(firstTab, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(m_manager->activeIndex(), 0);
+        QCOMPARE(m_panel->outputView()->shownLineCount(), 0);
+        QTest::mouseClick(closeButtons().at(0), Qt::LeftButton);
+        QCOMPARE(m_manager->sessions().size(), 1);
+        QCOMPARE(session()->lines().first().text, QStringLiteral("in the second"));
     }
 
     void inputAndOutputSurviveARebuiltPanel()
@@ -345,11 +358,19 @@ private:
 
     QList<QToolButton *> closeButtons() const
     {
+        // Tabs of the previous build go on the next turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QList<QToolButton *> buttons;
         for (QToolButton *button : m_panel->findChildren<QToolButton *>())
             if (button->objectName() != QLatin1String("addTerminalButton"))
                 buttons.append(button);
         return buttons;
+    }
+
+    QToolButton *addButton() const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return m_panel->findChild<QToolButton *>(QStringLiteral("addTerminalButton"));
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

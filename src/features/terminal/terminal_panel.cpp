@@ -206,8 +206,12 @@ void TerminalPanel::rebuild()
 
 void TerminalPanel::rebuildTabs()
 {
+    // Later, not now: the click that got here may still be inside one of them.
     while (QLayoutItem *item = m_tabLayout->takeAt(0)) {
-        delete item->widget();
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     const QList<TerminalSession *> sessions = m_manager.sessions();
@@ -237,8 +241,13 @@ void TerminalPanel::rebuildTabs()
 
 void TerminalPanel::showSession(TerminalSession *session)
 {
-    delete m_sessionContent;
-    m_sessionContent = nullptr;
+    if (m_sessionContent) {
+        // Later, not now: the click that got here may still be inside it.
+        m_leftLayout->removeWidget(m_sessionContent);
+        m_sessionContent->hide();
+        m_sessionContent->deleteLater();
+        m_sessionContent = nullptr;
+    }
     m_outputView = nullptr;
     m_inputRow = nullptr;
     m_shownSession = session;
