@@ -1,0 +1,1 @@
+tarvik_add_benchmark(bench_editor_find ${CMAKE_CURRENT_SOURCE_DIR}/bench_editor_find.cpp)
