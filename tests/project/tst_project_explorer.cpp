@@ -63,6 +63,7 @@ private slots:
     void guideLinesSitAtTheRightEdgeOfEachStep_data();
     void guideLinesSitAtTheRightEdgeOfEachStep();
     void everyFileRowShowsTheLogo();
+    void rowsScaleWithTheZoom();
     void selectionIsKeptByPathAfterARescan();
     void expansionAndScrollSurviveARescan();
     void hoverButtonsAppearOnFolderRowsOnly();
@@ -205,6 +206,24 @@ void TstProjectExplorer::everyFileRowShowsTheLogo()
     QVERIFY(logo.pixelColor(7, 7).alpha() > 0);
     QCOMPARE(iconOf(QStringLiteral("README.md")), logo);
     QCOMPARE(iconOf(QStringLiteral("LICENSE")), logo);
+}
+
+void TstProjectExplorer::rowsScaleWithTheZoom()
+{
+    ExplorerFixture f({QStringLiteral("a/b.tvk"), QStringLiteral("c.tvk")});
+    QVERIFY(f.ready);
+    QCOMPARE(f.rowRect(QStringLiteral("c.tvk")).height(), 26);
+    f.clickRow(QStringLiteral("a"));
+    f.zoom.setValue(2.0);
+    QTRY_COMPARE(f.rowRect(QStringLiteral("c.tvk")).height(), 52);
+    QImage image(440, 52, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QStyleOptionViewItem option;
+    option.rect = image.rect();
+    f.tree()->delegate().paint(&painter, option, f.index(QStringLiteral("a/b.tvk")));
+    painter.end();
+    QCOMPARE(guideColumns(image, 26), (QList<int>{30, 31}));
 }
 
 void TstProjectExplorer::selectionIsKeptByPathAfterARescan()
