@@ -1,7 +1,9 @@
 #include "core/application.h"
+#include "core/command_line.h"
 #include "core/tarvik_desktop_ide.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +11,8 @@ int main(int argc, char *argv[])
     application::prepare();
 
     TarvikDesktopIDE window;
+    QTextStream errors(stderr);
+    command_line::openStartupProject(QApplication::arguments(), window.services().project, errors);
     window.show();
     return app.exec();
 }
