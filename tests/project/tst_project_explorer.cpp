@@ -114,7 +114,7 @@ void TstProjectExplorer::headerShowsTheProjectName()
     ExplorerFixture f({QStringLiteral("a.tvk")});
     QVERIFY(f.ready);
     auto *name = f.explorer->findChild<QLabel *>(QStringLiteral("projectName"));
-    QCOMPARE(name->toolTip(), QDir(f.root).dirName());
+    QCOMPARE(name->text(), QDir(f.root).dirName());
     QVERIFY(name->isVisible());
 }
 

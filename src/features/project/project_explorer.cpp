@@ -1,6 +1,7 @@
 #include "features/project/project_explorer.h"
 
 #include "core/colors.h"
+#include "core/elided_label.h"
 #include "core/icons.h"
 #include "core/paths.h"
 #include "core/theme.h"
@@ -26,30 +27,6 @@ namespace {
 
 constexpr QRgb tabInactiveIcon = 0xFF9E9EB0;
 constexpr QRgb tabInactiveLabel = 0xFFC9C9D4;
-
-// A label that cuts its "fullText" property with an ellipsis to its width.
-class ElidedLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::DynamicPropertyChange || event->type() == QEvent::Resize)
-            elide();
-        return QLabel::event(event);
-    }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
-private:
-    void elide()
-    {
-        const QString text = property("fullText").toString();
-        setToolTip(text);
-        setText(fontMetrics().elidedText(text, Qt::ElideRight, width()));
-    }
-};
 
 // The body of a project that shows no entries: a drop target for the root.
 class EmptyProjectArea : public QWidget
@@ -218,7 +195,7 @@ QWidget *ProjectExplorer::buildHeader()
     });
     addTool(QStringLiteral("refreshButton"), icons::refresh, QStringLiteral("रिफ्रेस"), [this] { m_service.refresh(); });
     tools->addStretch(1);
-    m_projectName = new ElidedLabel(m_toolRow);
+    m_projectName = new ElidedLabel(QString(), m_toolRow);
     m_projectName->setObjectName(QStringLiteral("projectName"));
     tools->addWidget(m_projectName, 1);
     layout->addWidget(m_toolRow);
@@ -338,7 +315,7 @@ void ProjectExplorer::updateBody()
 {
     const std::optional<QString> &root = m_service.rootPath();
     m_toolRow->setVisible(root.has_value());
-    m_projectName->setProperty("fullText", root ? paths::lastComponentOfAnyStyle(*root) : QString());
+    m_projectName->setText(root ? paths::lastComponentOfAnyStyle(*root) : QString());
     if (!root)
         m_body->setCurrentWidget(m_noProjectPage);
     else if (m_service.files().isEmpty() && !m_model->createParent())
