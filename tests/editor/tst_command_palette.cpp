@@ -1,3 +1,4 @@
+#include "editor_screen_fixture.h"
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "features/editor/command_palette.h"
@@ -6,6 +7,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -28,6 +30,7 @@ private slots:
     void closingChoosesNothing_data();
     void closingChoosesNothing();
     void shortcutsShownForTheirCommands();
+    void choosingTerminalTwiceTogglesThePanelBack();
 
 private:
     CommandPaletteDialog *open();
@@ -226,6 +229,34 @@ void TstCommandPalette::shortcutsShownForTheirCommands()
     QCOMPARE(shortcuts.value(QStringLiteral("toggle_comment")), std::optional<QString>(QStringLiteral("Ctrl+/")));
     QCOMPARE(shortcuts.value(QStringLiteral("samples")), std::nullopt);
     QCOMPARE(shortcuts.value(QStringLiteral("about")), std::nullopt);
+}
+
+void TstCommandPalette::choosingTerminalTwiceTogglesThePanelBack()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    EditorScreenFixture f;
+    QVERIFY(f.setUp({{QStringLiteral("a.tvk"), "alpha"}}));
+    auto *workspace = f.screen->findChild<QWidget *>(QStringLiteral("workspace"));
+    QVERIFY(f.screen->showBottomPanel());
+    const auto choose = [&](bool byClick) {
+        QTest::keyClick(workspace, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        auto *palette = f.openDialog<CommandPaletteDialog>();
+        QVERIFY(palette);
+        EditorScreenFixture::typeText(palette->searchField(), QStringLiteral("टर्मिनल"));
+        QListView *list = palette->resultList();
+        QCOMPARE(list->model()->rowCount(), 1);
+        if (byClick)
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        else
+            QTest::keyClick(palette->searchField(), Qt::Key_Return);
+        QTRY_VERIFY(!f.openDialog<CommandPaletteDialog>());
+    };
+    choose(false);
+    QVERIFY(!f.screen->showBottomPanel());
+    QVERIFY(!f.screen->findChild<QWidget *>(QStringLiteral("bottomPanel"))->isVisible());
+    choose(true);
+    QVERIFY(f.screen->showBottomPanel());
+    QVERIFY(f.screen->findChild<QWidget *>(QStringLiteral("bottomPanel"))->isVisible());
 }
 
 QTEST_MAIN(TstCommandPalette)
