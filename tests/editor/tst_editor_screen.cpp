@@ -6,7 +6,10 @@
 #include "features/editor/find_bar.h"
 #include "features/editor/go_to_line_dialog.h"
 #include "features/editor/ide_menu_bar.h"
+#include "features/project/inline_create_row.h"
 #include "features/project/project_explorer_controller.h"
+
+#include <QFileInfo>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +41,7 @@ private slots:
     void ctrlTabCyclesWhileEditorHasFocus();
     void editingKeysStayWithTheEditor();
     void ctrlNCreatesInProjectFolderWhenAFileIsSelected();
+    void newFolderGoesIntoTheSelectedFolder();
     void ctrlBackquoteTogglesPanelAndMenuCheck();
 
     void tabStripShowsDirtyDotAndCloseMark();
@@ -205,23 +209,30 @@ void TstEditorScreen::ctrlNCreatesInProjectFolderWhenAFileIsSelected()
 {
     f->openTab(QStringLiteral("src/d.tvk"));
     QVERIFY(f->project.selectedNode());
-    QSignalSpy requests(&f->screen->explorerController(), &ProjectExplorerController::changed);
     f->focusEditor();
     QTest::keyClick(f->editor(), Qt::Key_N, Qt::ControlModifier);
-    QCOMPARE(requests.count(), 1);
-    const auto request = f->screen->explorerController().takeRequest();
-    QVERIFY(request);
-    QCOMPARE(request->directory, f->root());
-    QVERIFY(request->isFile);
+    QLineEdit *field = nullptr;
+    QTRY_VERIFY((field = f->screen->findChild<InlineCreateRow *>() ? f->screen->findChild<InlineCreateRow *>()->field()
+                                                                    : nullptr));
+    QVERIFY(f->screen->findChild<InlineCreateRow *>()->isFile());
+    QTest::keyClicks(field, QStringLiteral("new.tvk"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo::exists(f->path(QStringLiteral("new.tvk"))));
+    QVERIFY(!QFileInfo::exists(f->path(QStringLiteral("src/new.tvk"))));
+}
 
+void TstEditorScreen::newFolderGoesIntoTheSelectedFolder()
+{
     const auto folder = ProjectService::findNode(f->project.files(), f->path(QStringLiteral("src")));
     QVERIFY(folder);
     f->project.selectNode(*folder);
     f->screen->newFolder();
-    const auto folderRequest = f->screen->explorerController().takeRequest();
-    QVERIFY(folderRequest);
-    QCOMPARE(folderRequest->directory, f->path(QStringLiteral("src")));
-    QVERIFY(!folderRequest->isFile);
+    QTRY_VERIFY(f->screen->findChild<InlineCreateRow *>());
+    auto *row = f->screen->findChild<InlineCreateRow *>();
+    QVERIFY(!row->isFile());
+    QTest::keyClicks(row->field(), QStringLiteral("lib"));
+    QTest::keyClick(row->field(), Qt::Key_Return);
+    QTRY_VERIFY(QFileInfo(f->path(QStringLiteral("src/lib"))).isDir());
 }
 
 void TstEditorScreen::ctrlBackquoteTogglesPanelAndMenuCheck()
