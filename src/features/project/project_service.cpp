@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "features/project/project_scanner.h"
+#include "features/project/project_watcher.h"
 #include "features/project/sample_project.h"
 
 #include <QDir>
@@ -167,6 +168,21 @@ bool dropKeys(TextMap &map, const QString &deleted)
     return dropped;
 }
 
+void collectFolders(const QList<ProjectFile> &nodes, QSet<QString> &folders)
+{
+    for (const ProjectFile &node : nodes) {
+        if (node.isDirectory) {
+            folders.insert(node.path);
+            collectFolders(node.children, folders);
+        }
+    }
+}
+
+bool isDirectChild(const QString &path, const QString &folder)
+{
+    return paths::join(folder, paths::fileName(path)) == path;
+}
+
 bool samePath(const std::optional<ProjectFile> &a, const std::optional<ProjectFile> &b)
 {
     return a.has_value() == b.has_value() && (!a || a->path == b->path);
@@ -176,7 +192,9 @@ bool samePath(const std::optional<ProjectFile> &a, const std::optional<ProjectFi
 
 ProjectService::ProjectService(QObject *parent)
     : QObject(parent)
+    , m_watcher(new ProjectWatcher(this))
 {
+    connect(m_watcher, &ProjectWatcher::changedOnDisk, this, &ProjectService::onChangedOnDisk);
 }
 
 // Scans still running finish in the thread pool; their watchers die with us.
@@ -294,6 +312,9 @@ void ProjectService::forgetOpenFiles()
 
 void ProjectService::emitChanged(bool tree, bool selection)
 {
+    if (tree)
+        watchFolders();
+    watchBufferedFiles();
     emit changed();
     if (tree)
         emit treeChanged();
@@ -406,6 +427,7 @@ std::optional<QString> ProjectService::readFile(const QString &path)
         m_buffers.insert(path, *text);
         m_savedContents.insert(path, *text);
         m_unreadable.remove(path);
+        watchBufferedFiles();
     }
     return text;
 }
@@ -413,9 +435,12 @@ std::optional<QString> ProjectService::readFile(const QString &path)
 bool ProjectService::saveFile(const QString &path, const QString &text)
 {
     // The empty text an unreadable file opened with must never replace its bytes.
+    // A file deleted since it was read is written back; only a file that could
+    // not be read is refused.
     if (m_unreadable.contains(path) || !writeText(path, text))
         return false;
     markSaved(path, text);
+    watchBufferedFiles();
     emit changed();
     return true;
 }
@@ -564,6 +589,58 @@ void ProjectService::selectNode(const ProjectFile &node)
 {
     const bool moved = setSelectedNode(node);
     emitChanged(false, moved);
+}
+
+// --- following the disk ---
+
+void ProjectService::watchFolders()
+{
+    QSet<QString> folders;
+    if (m_rootPath) {
+        folders.insert(*m_rootPath);
+        collectFolders(m_files, folders);
+    }
+    m_watcher->setFolders(folders);
+}
+
+void ProjectService::watchBufferedFiles()
+{
+    const QList<QString> buffered = m_buffers.keys();
+    m_watcher->setFiles(QSet<QString>(buffered.cbegin(), buffered.cend()));
+}
+
+void ProjectService::onChangedOnDisk(const QSet<QString> &folders, const QSet<QString> &files)
+{
+    if (!folders.isEmpty())
+        refresh();
+    // A file replaced by a rename shows up only as a change of its folder.
+    const QList<QString> buffered = m_buffers.keys();
+    for (const QString &path : buffered) {
+        const bool touched = files.contains(path) || std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
+                                 return isDirectChild(path, folder);
+                             });
+        if (touched && m_buffers.contains(path))
+            followDisk(path);
+    }
+}
+
+// A vanished file keeps its buffer; an unreadable one gets its next chance when
+// its tab opens again; a text equal to the saved one is our own save.
+void ProjectService::followDisk(const QString &path)
+{
+    if (m_unreadable.contains(path))
+        return;
+    const std::optional<QString> text = readText(path);
+    if (!text || text == savedContent(path))
+        return;
+    if (isDirty(path)) {
+        if (hasTab(path))
+            emit fileChangedOnDisk(path, true);
+        return;
+    }
+    markSaved(path, *text);
+    emit changed();
+    emit fileChangedOnDisk(path, false);
 }
 
 // --- sample project ---

@@ -12,6 +12,7 @@
 
 template <typename T>
 class QFutureWatcher;
+class ProjectWatcher;
 
 // The single model of the open project: the folder, its scanned file tree, the
 // selected node, the open tabs with their text buffers, and the file
@@ -21,6 +22,9 @@ class QFutureWatcher;
 // notify; treeChanged() in addition whenever rootPath or files changed, and
 // selectionChanged() whenever selectedNode changed, so that views which depend
 // only on those need not rebuild on every keystroke.
+//
+// The tree and the open files follow changes made on disk outside the IDE
+// (see fileChangedOnDisk).
 class ProjectService : public QObject
 {
     Q_OBJECT
@@ -96,6 +100,10 @@ signals:
     void changed();
     void treeChanged();
     void selectionChanged();
+    // A file with a buffer was changed on disk by someone else. A clean buffer
+    // has already taken the new text (buffer and saved text; dirty false); a
+    // dirty one keeps the user's text (dirty true, only for open tabs).
+    void fileChangedOnDisk(const QString &path, bool dirty);
 
 private:
     // Rescans rootPath off the UI thread; finished(landed) runs on the UI
@@ -113,6 +121,10 @@ private:
     // Drops the open-file state of a deleted entry; true when anything changed.
     bool dropOpenFiles(const QString &path);
     void emitChanged(bool tree, bool selection);
+    void watchFolders();
+    void watchBufferedFiles();
+    void onChangedOnDisk(const QSet<QString> &folders, const QSet<QString> &files);
+    void followDisk(const QString &path);
 
     // Scans are numbered; one lands only when it is newer than the last one
     // that landed and was started for the project that is still open.
@@ -130,4 +142,5 @@ private:
     QSet<QString> m_unreadable;
     std::optional<QString> m_activePath;
     std::function<void(const QString &)> m_onProjectOpened;
+    ProjectWatcher *m_watcher;
 };

@@ -1,0 +1,70 @@
+#include "features/project/project_watcher.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+ProjectWatcher::ProjectWatcher(QObject *parent)
+    : QObject(parent)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(settleMs);
+    connect(&m_settle, &QTimer::timeout, this, &ProjectWatcher::report);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatcher::onFolderChanged);
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatcher::onFileChanged);
+}
+
+void ProjectWatcher::setFolders(const QSet<QString> &folders)
+{
+    watch(m_folders, folders);
+}
+
+void ProjectWatcher::setFiles(const QSet<QString> &files)
+{
+    watch(m_files, files);
+}
+
+// Only the difference reaches the system watcher, so a rescan of a large tree
+// does not re-register thousands of folders.
+void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted)
+{
+    QStringList removed;
+    for (const QString &path : std::as_const(watched)) {
+        if (!wanted.contains(path))
+            removed.append(path);
+    }
+    if (!removed.isEmpty())
+        m_watcher.removePaths(removed);
+    watched = wanted;
+    const QStringList current = m_watcher.files() + m_watcher.directories();
+    const QSet<QString> already(current.cbegin(), current.cend());
+    QStringList added;
+    for (const QString &path : wanted) {
+        if (!already.contains(path) && QFileInfo::exists(path))
+            added.append(path);
+    }
+    if (!added.isEmpty())
+        m_watcher.addPaths(added);
+}
+
+void ProjectWatcher::onFolderChanged(const QString &path)
+{
+    m_changedFolders.insert(path);
+    m_settle.start();
+}
+
+void ProjectWatcher::onFileChanged(const QString &path)
+{
+    m_changedFiles.insert(path);
+    m_settle.start();
+}
+
+void ProjectWatcher::report()
+{
+    // A file replaced by a rename (how many editors save) or deleted and
+    // created again is no longer watched by the system: watch it anew.
+    watch(m_files, QSet<QString>(m_files));
+    const QSet<QString> folders = std::exchange(m_changedFolders, {});
+    const QSet<QString> files = std::exchange(m_changedFiles, {});
+    emit changedOnDisk(folders, files);
+}
