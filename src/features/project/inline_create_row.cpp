@@ -65,7 +65,9 @@ void InlineCreateRow::applyTheme()
                                   colors::of(colors::accent), 13)
                           .pixmap(iconSize, iconSize));
     m_field->setFont(m_theme.uiFont(12));
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { font-size: %1px; padding: %2px 0; }")
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: white; border: none;"
+                                          " border-bottom: 1px solid %1; font-size: %2px; padding: %3px 0; }")
+                               .arg(colors::css(colors::accent))
                                .arg(m_theme.px(12))
                                .arg(m_theme.px(2)));
     QFont errorFont = m_theme.uiFont(10);
