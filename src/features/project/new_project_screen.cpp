@@ -60,11 +60,18 @@ QLabel *namedLabel(const QString &text, const QString &objectName, QWidget *pare
     return label;
 }
 
-void styleLabel(QWidget *root, const QString &objectName, const QFont &font, QRgb color)
+// The gaps around a label go into its style sheet: a style sheet of its own
+// would otherwise replace margins set on the widget.
+void styleLabel(QWidget *root, const QString &objectName, const QFont &font, QRgb color, QMargins padding = {})
 {
     if (auto *label = root->findChild<QLabel *>(objectName)) {
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(color)));
+        label->setStyleSheet(QStringLiteral("color: %1; padding: %2px %3px %4px %5px;")
+                                 .arg(colors::css(color))
+                                 .arg(padding.top())
+                                 .arg(padding.right())
+                                 .arg(padding.bottom())
+                                 .arg(padding.left()));
     }
 }
 
@@ -205,6 +212,7 @@ QWidget *NewProjectScreen::buildForm()
     auto *buttonsBox = new QWidget(form);
     buttonsBox->setObjectName(QStringLiteral("formButtons"));
     auto *buttonRow = new QHBoxLayout(buttonsBox);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
     auto *cancel = new QPushButton(QStringLiteral("रद्द"), form);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     m_createButton = new QPushButton(QStringLiteral("सिर्जना गर्नुहोस्"), form);
@@ -312,12 +320,9 @@ void NewProjectScreen::applyTheme()
     auto *panel = findChild<QWidget *>(QStringLiteral("infoPanel"));
     panel->layout()->setContentsMargins(px(48), px(48), px(48), px(48));
     panel->layout()->setSpacing(0);
-    styleLabel(this, QStringLiteral("infoTitle"), theme.uiFont(30, QFont::Bold), 0xFFFFFFFF);
-    styleLabel(this, QStringLiteral("infoSubtitle"), theme.uiFont(14), greyText);
-    styleLabel(this, QStringLiteral("infoDescription"), theme.uiFont(15), lightGreyText);
-    findChild<QLabel *>(QStringLiteral("infoTitle"))->setContentsMargins(0, px(20), 0, 0);
-    findChild<QLabel *>(QStringLiteral("infoSubtitle"))->setContentsMargins(0, px(6), 0, 0);
-    findChild<QLabel *>(QStringLiteral("infoDescription"))->setContentsMargins(0, px(28), 0, 0);
+    styleLabel(this, QStringLiteral("infoTitle"), theme.uiFont(30, QFont::Bold), 0xFFFFFFFF, {0, px(20), 0, 0});
+    styleLabel(this, QStringLiteral("infoSubtitle"), theme.uiFont(14), greyText, {0, px(6), 0, 0});
+    styleLabel(this, QStringLiteral("infoDescription"), theme.uiFont(15), lightGreyText, {0, px(28), 0, 0});
     auto *features = findChild<QWidget *>(QStringLiteral("featureList"));
     features->setContentsMargins(0, px(32), 0, 0);
     features->layout()->setSpacing(px(14));
@@ -328,14 +333,11 @@ void NewProjectScreen::applyTheme()
     form->layout()->setContentsMargins(px(32), px(32), px(32), px(32));
     form->layout()->setSpacing(0);
     styleLabel(this, QStringLiteral("formHeading"), theme.uiFont(18, QFont::Bold), 0xFFFFFFFF);
-    styleLabel(this, QStringLiteral("formHint"), theme.uiFont(12.5), greyText);
-    styleLabel(this, QStringLiteral("nameLabel"), theme.uiFont(12), greyText);
-    styleLabel(this, QStringLiteral("locationHeading"), theme.uiFont(13, QFont::DemiBold), lightGreyText);
-    styleLabel(this, QStringLiteral("errorText"), theme.uiFont(12), colors::errorText);
-    findChild<QLabel *>(QStringLiteral("formHint"))->setContentsMargins(0, px(6), 0, 0);
-    findChild<QLabel *>(QStringLiteral("nameLabel"))->setContentsMargins(0, px(28), 0, px(2));
-    findChild<QLabel *>(QStringLiteral("locationHeading"))->setContentsMargins(0, px(24), 0, px(8));
-    m_errorLabel->setContentsMargins(0, px(12), 0, 0);
+    styleLabel(this, QStringLiteral("formHint"), theme.uiFont(12.5), greyText, {0, px(6), 0, 0});
+    styleLabel(this, QStringLiteral("nameLabel"), theme.uiFont(12), greyText, {0, px(28), 0, px(2)});
+    styleLabel(this, QStringLiteral("locationHeading"), theme.uiFont(13, QFont::DemiBold), lightGreyText,
+               {0, px(24), 0, px(8)});
+    styleLabel(this, QStringLiteral("errorText"), theme.uiFont(12), colors::errorText, {0, px(12), 0, 0});
     m_nameField->setFont(theme.uiFont(14));
     m_locationLabel->setFont(theme.codeFont(12));
     m_locationLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(lightGreyText)));
