@@ -1,3 +1,4 @@
+#include "editor_screen_fixture.h"
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "features/editor/quick_open.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private slots:
     void clickOpensTheRow();
     void noMatchShowsTheEmptyLineAndEnterDoesNothing();
     void escapeOpensNothing();
+    void ctrlPOpensTheChosenFileInTheEditor();
 
 private:
     void writeFile(const QString &relative);
@@ -244,6 +247,22 @@ void TstQuickOpen::escapeOpensNothing()
     QTest::keyClick(dialog->searchField(), Qt::Key_Escape);
     QCOMPARE(m_doneCalls, 1);
     QCOMPARE(m_result, std::nullopt);
+}
+
+void TstQuickOpen::ctrlPOpensTheChosenFileInTheEditor()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    EditorScreenFixture f;
+    QVERIFY(f.setUp({{QStringLiteral("a.tvk"), "alpha"}, {QStringLiteral("src/main.tvk"), "main text"}}));
+    auto *workspace = f.screen->findChild<QWidget *>(QStringLiteral("workspace"));
+    QTest::keyClick(workspace, Qt::Key_P, Qt::ControlModifier);
+    auto *dialog = f.openDialog<QuickOpenDialog>();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("main"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_COMPARE(f.project.activePath(), std::optional<QString>(f.path(QStringLiteral("src/main.tvk"))));
+    QTRY_COMPARE(f.controller().text(), QStringLiteral("main text"));
+    QCOMPARE(f.project.openFiles().size(), 1);
 }
 
 QTEST_MAIN(TstQuickOpen)
