@@ -49,7 +49,7 @@ QList<ProjectFile> readFiles(int count)
 }
 
 // Prepared once per size: the dialog does this when it opens, not per keystroke.
-const QuickOpenMatcher &matcherFor(int count)
+QuickOpenMatcher &matcherFor(int count)
 {
     static std::map<int, std::unique_ptr<QuickOpenMatcher>> matchers;
     auto &slot = matchers[count];
@@ -58,11 +58,12 @@ const QuickOpenMatcher &matcherFor(int count)
     return *slot;
 }
 
-// One iteration types the query one letter at a time: each keystroke matches
-// the whole list afresh, as the dialog does.
+// One iteration types the query one letter at a time into an empty field, as
+// the dialog matches it: the first letter scans every path, each further
+// letter the paths that matched so far.
 void BM_QuickOpenTyping(benchmark::State &state)
 {
-    const QuickOpenMatcher &matcher = matcherFor(int(state.range(0)));
+    QuickOpenMatcher &matcher = matcherFor(int(state.range(0)));
     if (matcher.size() == 0) {
         state.SkipWithError("no paths; set TARVIK_BENCH_PATHS");
         return;
@@ -107,9 +108,13 @@ void BM_QuickOpenDialogTyping(benchmark::State &state)
 // The complete query on its own, for comparison with fzf's single pass.
 void BM_QuickOpenQuery(benchmark::State &state)
 {
-    const QuickOpenMatcher &matcher = matcherFor(int(state.range(0)));
+    QuickOpenMatcher &matcher = matcherFor(int(state.range(0)));
     const QString typed = query();
     for (auto _ : state) {
+        // From an empty field, so that nothing of an earlier query is reused.
+        state.PauseTiming();
+        matcher.matchRanks(QString());
+        state.ResumeTiming();
         const auto matches = matcher.matchRanks(typed);
         benchmark::DoNotOptimize(matches.data());
     }

@@ -42,7 +42,7 @@ private slots:
     void contiguousMatchesRankAboveScatteredOnes();
     void equalScoresFollowTheRelativePath();
     void lengthChangingLowerCaseKeepsPathsApart();
-    void largeProjectGivesTheSameResultAsScoringEachFile();
+    void largeProjectTypedLetterByLetterMatchesScoringEachFile();
 };
 
 void TstQuickOpenMatcher::fuzzyScore_data()
@@ -76,7 +76,7 @@ void TstQuickOpenMatcher::fuzzyScore()
 
 void TstQuickOpenMatcher::upperCaseQueryScoresLikeLowerCase()
 {
-    const QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\src\\Main.tvk"))}, QStringLiteral("C:\\p"));
+    QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\src\\Main.tvk"))}, QStringLiteral("C:\\p"));
     const QList<QuickOpenEntry> upper = matcher.matches(QStringLiteral("MAIN"));
     const QList<QuickOpenEntry> lower = matcher.matches(QStringLiteral("main"));
     QCOMPARE(upper.size(), 1);
@@ -92,7 +92,7 @@ void TstQuickOpenMatcher::emptyQueryListsEveryFileInPathOrder()
                                                  folderAt(QStringLiteral("C:\\p\\src\\empty"), {})}),
         fileAt(QStringLiteral("C:\\p\\a.tvk")),
     };
-    const QuickOpenMatcher matcher(QuickOpenMatcher::collectFiles(tree), QStringLiteral("C:\\p"));
+    QuickOpenMatcher matcher(QuickOpenMatcher::collectFiles(tree), QStringLiteral("C:\\p"));
     const QList<QuickOpenEntry> entries = matcher.matches(QString());
     QCOMPARE(relativePaths(entries), (QStringList{QStringLiteral("a.tvk"), QStringLiteral("src\\b.tvk")}));
     QVERIFY(std::all_of(entries.begin(), entries.end(), [](const QuickOpenEntry &e) { return e.score == 0; }));
@@ -137,7 +137,7 @@ void TstQuickOpenMatcher::collectFilesWalksFoldersInPlace()
 
 void TstQuickOpenMatcher::contiguousMatchesRankAboveScatteredOnes()
 {
-    const QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\m_a_i_n.tvk")), fileAt(QStringLiteral("C:\\p\\x\\domain.tvk")),
+    QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\m_a_i_n.tvk")), fileAt(QStringLiteral("C:\\p\\x\\domain.tvk")),
                                     fileAt(QStringLiteral("C:\\p\\main.tvk")), fileAt(QStringLiteral("C:\\p\\other.tvk"))},
                                    QStringLiteral("C:\\p"));
     const QList<QuickOpenEntry> entries = matcher.matches(QStringLiteral("main"));
@@ -149,7 +149,7 @@ void TstQuickOpenMatcher::contiguousMatchesRankAboveScatteredOnes()
 
 void TstQuickOpenMatcher::equalScoresFollowTheRelativePath()
 {
-    const QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\c.tvk")), fileAt(QStringLiteral("C:\\p\\a.tvk")),
+    QuickOpenMatcher matcher({fileAt(QStringLiteral("C:\\p\\c.tvk")), fileAt(QStringLiteral("C:\\p\\a.tvk")),
                                     fileAt(QStringLiteral("C:\\p\\b.tvk"))},
                                    QStringLiteral("C:\\p"));
     QCOMPARE(relativePaths(matcher.matches(QStringLiteral(".tvk"))),
@@ -161,7 +161,7 @@ void TstQuickOpenMatcher::lengthChangingLowerCaseKeepsPathsApart()
     // U+0130 lower-cases to two code units; the paths after it must still be
     // scored as their own text.
     const QString dotted = QStringLiteral("C:\\p\\\u0130zmir.tvk");
-    const QuickOpenMatcher matcher({fileAt(dotted), fileAt(QStringLiteral("C:\\p\\abc.tvk"))}, QStringLiteral("C:\\p"));
+    QuickOpenMatcher matcher({fileAt(dotted), fileAt(QStringLiteral("C:\\p\\abc.tvk"))}, QStringLiteral("C:\\p"));
     const QList<QuickOpenEntry> entries = matcher.matches(QStringLiteral("abc"));
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().score, 1000);
@@ -170,7 +170,7 @@ void TstQuickOpenMatcher::lengthChangingLowerCaseKeepsPathsApart()
     QCOMPARE(matcher.matches(QStringLiteral("zmir")).first().score, 1000 - int(lowered.indexOf(QLatin1String("zmir"))));
 }
 
-void TstQuickOpenMatcher::largeProjectGivesTheSameResultAsScoringEachFile()
+void TstQuickOpenMatcher::largeProjectTypedLetterByLetterMatchesScoringEachFile()
 {
     // Large enough to be scored in parallel parts.
     QRandomGenerator random(7);
@@ -183,9 +183,11 @@ void TstQuickOpenMatcher::largeProjectGivesTheSameResultAsScoringEachFile()
             path += letters.at(random.bounded(letters.size() - (k == 0 || k == length - 1 ? 1 : 0)));
         files.append(fileAt(path));
     }
-    const QuickOpenMatcher matcher(files, QStringLiteral("R:\\root"));
+    QuickOpenMatcher matcher(files, QStringLiteral("R:\\root"));
 
-    for (const QString &query : {QStringLiteral("main"), QStringLiteral("Smt"), QStringLiteral("dev"), QString()}) {
+    // Typed a letter at a time, with a deleted letter and a new start in between.
+    const QStringList typing{"m", "ma", "mai", "main", "mai", "maiN", "Smt", "s", "de", "dev", "", "x"};
+    for (const QString &query : typing) {
         QList<QuickOpenEntry> expected;
         for (const ProjectFile &file : std::as_const(files)) {
             const QString relative = QuickOpenMatcher::relativePathOf(file.path, QStringLiteral("R:\\root"));
@@ -196,7 +198,7 @@ void TstQuickOpenMatcher::largeProjectGivesTheSameResultAsScoringEachFile()
             return a.score != b.score ? a.score > b.score : a.relativePath < b.relativePath;
         });
         const QList<QuickOpenEntry> actual = matcher.matches(query);
-        QCOMPARE(actual.size(), expected.size());
+        QVERIFY2(actual.size() == expected.size(), qPrintable(query));
         for (qsizetype i = 0; i < actual.size(); ++i) {
             QCOMPARE(actual.at(i).relativePath, expected.at(i).relativePath);
             QCOMPARE(actual.at(i).score, expected.at(i).score);

@@ -187,13 +187,15 @@ std::optional<int> QuickOpenMatcher::fuzzyScore(QStringView candidate, QStringVi
     return score;
 }
 
-void QuickOpenMatcher::scoreRange(int firstRank, int endRank, QStringView query, std::vector<Match> &out) const
+void QuickOpenMatcher::scoreRanks(const int *ranks, int first, int end, QStringView query,
+                                  std::vector<Match> &out) const
 {
     const auto *text = reinterpret_cast<const char16_t *>(m_lowerText.constData());
     const char16_t *q = query.utf16();
     const int queryLength = int(query.size());
     const quint64 needed = characterMask(q, queryLength);
-    for (int rank = firstRank; rank < endRank; ++rank) {
+    for (int k = first; k < end; ++k) {
+        const int rank = ranks ? ranks[k] : k;
         if ((m_masks[static_cast<size_t>(rank)] & needed) != needed)
             continue;
         const int start = m_lowerStarts[static_cast<size_t>(rank)];
@@ -204,34 +206,42 @@ void QuickOpenMatcher::scoreRange(int firstRank, int endRank, QStringView query,
     }
 }
 
-std::vector<QuickOpenMatcher::Match> QuickOpenMatcher::matchRanks(const QString &query) const
+std::vector<QuickOpenMatcher::Match> QuickOpenMatcher::matchRanks(const QString &query)
 {
     const QString lowerQuery = query.toLower();
-    const int count = size();
+    // Typing on can only narrow the result: a path that holds the longer
+    // query as a subsequence holds every prefix of it too, so only the files
+    // that matched the previous query need scoring.
+    const bool narrowing = m_lastQuery && !m_lastQuery->isEmpty() && lowerQuery.startsWith(*m_lastQuery);
+    const int *ranks = narrowing ? m_lastCandidates.data() : nullptr;
+    const int count = narrowing ? int(m_lastCandidates.size()) : size();
     const int parts = count >= parallelThreshold ? int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u)) : 1;
 
-    // Contiguous rank ranges, so that joining the parts in order keeps the
-    // relative-path order that the sort relies on for equal scores.
+    // Contiguous stretches in rank order, so that joining the parts in order
+    // keeps the relative-path order that the sort relies on for equal scores.
     std::vector<std::vector<Match>> found(static_cast<size_t>(parts));
     const auto boundary = [count, parts](int part) { return int(static_cast<long long>(count) * part / parts); };
     std::vector<std::thread> helpers;
     for (int part = 1; part < parts; ++part) {
-        helpers.emplace_back([this, part, &found, &boundary, &lowerQuery] {
-            scoreRange(boundary(part), boundary(part + 1), lowerQuery, found[static_cast<size_t>(part)]);
+        helpers.emplace_back([this, part, ranks, &found, &boundary, &lowerQuery] {
+            scoreRanks(ranks, boundary(part), boundary(part + 1), lowerQuery, found[static_cast<size_t>(part)]);
         });
     }
-    scoreRange(0, boundary(1), lowerQuery, found[0]);
+    scoreRanks(ranks, 0, boundary(1), lowerQuery, found[0]);
     for (std::thread &helper : helpers)
         helper.join();
 
     std::vector<Match> result = std::move(found[0]);
     for (size_t part = 1; part < found.size(); ++part)
         result.insert(result.end(), found[part].begin(), found[part].end());
+    m_lastQuery = lowerQuery;
+    m_lastCandidates.resize(result.size());
+    std::transform(result.begin(), result.end(), m_lastCandidates.begin(), [](const Match &m) { return m.rank; });
     sortByScore(result);
     return result;
 }
 
-QList<QuickOpenEntry> QuickOpenMatcher::matches(const QString &query) const
+QList<QuickOpenEntry> QuickOpenMatcher::matches(const QString &query)
 {
     QList<QuickOpenEntry> entries;
     const std::vector<Match> ranks = matchRanks(query);

@@ -50,13 +50,15 @@ public:
     const ProjectFile &file(int rank) const { return m_files.at(m_fileOfRank.at(rank)); }
 
     // The matching files for a query, highest score first; files of equal
-    // score in the order of their relative paths.
-    std::vector<Match> matchRanks(const QString &query) const;
+    // score in the order of their relative paths. A query that extends the
+    // previous one scores only the files that matched that one.
+    std::vector<Match> matchRanks(const QString &query);
     // The same result as full entries.
-    QList<QuickOpenEntry> matches(const QString &query) const;
+    QList<QuickOpenEntry> matches(const QString &query);
 
 private:
-    void scoreRange(int firstRank, int endRank, QStringView query, std::vector<Match> &out) const;
+    // Scores the ranks ranks[first..end), or the ranks first..end-1 themselves when ranks is null.
+    void scoreRanks(const int *ranks, int first, int end, QStringView query, std::vector<Match> &out) const;
 
     QList<ProjectFile> m_files;
     std::vector<int> m_fileOfRank;   // rank -> index into m_files
@@ -64,4 +66,6 @@ private:
     QString m_lowerText;             // the lower-cased relative paths by rank, packed
     std::vector<int> m_lowerStarts;  // rank -> offset into m_lowerText; one extra end offset
     std::vector<quint64> m_masks;    // rank -> the character buckets of its lower-cased path
+    std::optional<QString> m_lastQuery;  // lower-cased
+    std::vector<int> m_lastCandidates;   // the ranks that matched it, ascending
 };
