@@ -24,6 +24,7 @@ private slots:
     void nestedEntryOnTheRootZoneMovesToTheRoot();
     void dropOnAFileRowDoesNothing();
     void moveOntoATakenNameIsRefused();
+    void emptyProjectAreaTakesADrop();
 
 private:
     // Enters the tree and hovers over the row; true when the view accepts the node there.
@@ -188,6 +189,29 @@ void TstProjectExplorerMove::moveOntoATakenNameIsRefused()
     QVERIFY(ExplorerFixture::toastIsError());
     QVERIFY(QFileInfo::exists(f.path(QStringLiteral("A/same.tvk"))));
     QVERIFY(!f.model()->isExpanded(f.path(QStringLiteral("B"))));
+}
+
+void TstProjectExplorerMove::emptyProjectAreaTakesADrop()
+{
+    ExplorerFixture f({});
+    QVERIFY(f.ready);
+    QTemporaryDir elsewhere;
+    const QString outside = paths::join(QDir::toNativeSeparators(elsewhere.path()), QStringLiteral("x.tvk"));
+    QVERIFY(project_fixture::writeBytes(outside, "x"));
+    ProjectTreeModel source;
+    source.setTree(QDir::toNativeSeparators(elsewhere.path()), ProjectService::scanDirectory(elsewhere.path()));
+    const std::unique_ptr<QMimeData> data(source.mimeData({source.indexForPath(outside)}));
+    QWidget *area = f.explorer->findChild<QWidget *>(QStringLiteral("emptyProjectArea"));
+    QVERIFY(area->isVisible());
+
+    const QPoint centre = area->rect().center();
+    QDragEnterEvent enter(centre, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(centre), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &drop);
+    QVERIFY(QFileInfo::exists(f.path(QStringLiteral("x.tvk"))));
+    QCOMPARE(ExplorerFixture::toastMessage(), QStringLiteral("x.tvk सारियो"));
 }
 
 QTEST_MAIN(TstProjectExplorerMove)

@@ -40,8 +40,6 @@ public:
         setAcceptDrops(true);
     }
 
-    bool isHighlighted() const { return m_highlighted; }
-
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {

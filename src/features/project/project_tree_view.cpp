@@ -292,6 +292,7 @@ void ProjectTreeView::startNodeDrag(const QModelIndex &index)
         return;
     m_draggedPath.clear();
     setDropTarget({});
+    viewport()->update();
 }
 
 void ProjectTreeView::setDropTarget(const QModelIndex &index)
