@@ -23,6 +23,7 @@ private slots:
     void nestedFileOpensTheFoldersOnItsWay();
     void existingNameKeepsTheRowOpen();
     void escapeClosesTheRow();
+    void typedTextAndFocusSurviveARescan();
     void aSecondStartMovesTheRow();
     void headerCreatesInTheSelectedFolder();
     void controllerRequestIsConsumedOnce();
@@ -168,6 +169,26 @@ void TstProjectExplorerCreate::escapeClosesTheRow()
     QVERIFY(!f.model()->createParent());
     QTRY_VERIFY(!f.createField());
     QVERIFY(!QFileInfo::exists(f.path(QStringLiteral("src/new"))));
+}
+
+void TstProjectExplorerCreate::typedTextAndFocusSurviveARescan()
+{
+    ExplorerFixture f({QStringLiteral("src/a.tvk"), QStringLiteral("b.tvk")});
+    QVERIFY(f.ready);
+    f.controller.createFileIn(f.path(QStringLiteral("src")));
+    QTRY_VERIFY(f.createField() && f.createField()->hasFocus());
+    QTest::keyClicks(f.createField(), QStringLiteral("half"));
+    QLineEdit *field = f.createField();
+    QVERIFY(project_fixture::writeBytes(f.path(QStringLiteral("src/0.tvk")), {}));
+    QVERIFY(f.refresh());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.createField(), field);
+    QCOMPARE(field->text(), QStringLiteral("half"));
+    QVERIFY(field->hasFocus());
+    // Still below the folder's entries, which now include the new file.
+    const QRect row = f.tree()->visualRect(f.model()->createRowIndex());
+    QCOMPARE(row.top(), f.rowRect(QStringLiteral("src/a.tvk")).bottom() + 1);
+    QCOMPARE(field->parentWidget()->geometry().top(), row.top());
 }
 
 void TstProjectExplorerCreate::aSecondStartMovesTheRow()
