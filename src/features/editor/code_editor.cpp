@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/theme.h"
+#include "features/editor/bracket_matcher.h"
 #include "features/editor/document_text.h"
 #include "features/editor/editor_row_layout.h"
 #include "features/editor/highlight_controller.h"
@@ -68,6 +69,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::syncSelectionToController);
     connect(&controller, &HighlightController::valueChanged, this, [this] {
         syncSelectionFromController();
+        updateBracketMarks();
         refreshFindMarks();
     });
     connect(&controller, &HighlightController::findChanged, this, &CodeEditor::refreshFindMarks);
@@ -82,6 +84,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
 
     applyTheme();
     syncSelectionFromController();
+    updateBracketMarks();
     refreshFindMarks();
 }
 
@@ -353,7 +356,26 @@ void CodeEditor::refreshFindMarks()
             selections.append(selection);
         }
     }
+    for (const int offset : std::as_const(m_bracketMarks)) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document());
+        selection.cursor.setPosition(offset);
+        selection.cursor.setPosition(offset + 1, QTextCursor::KeepAnchor);
+        selection.format.setBackground(QColor::fromRgba(bracketMatchBackground));
+        selections.append(selection);
+    }
     setExtraSelections(selections);
+}
+
+// Found once per change of the text or the caret, not on every scroll.
+void CodeEditor::updateBracketMarks()
+{
+    m_bracketMarks.clear();
+    if (!m_controller || !m_controller->highlightSyntax() || !m_controller->hasValidSelection()
+        || m_controller->selectionBase() != m_controller->selectionExtent())
+        return;
+    if (const std::optional<BracketPair> pair = bracket_matcher::matchBracket(*document(), m_controller->selectionExtent()))
+        m_bracketMarks = {pair->open, pair->close};
 }
 
 void CodeEditor::revealOffset(int offset)

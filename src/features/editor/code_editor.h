@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRgb>
 
 class HighlightController;
 class LineNumberGutter;
@@ -16,6 +17,9 @@ class CodeEditor : public QPlainTextEdit
     Q_OBJECT
 
 public:
+    // The bracket next to the caret and its partner (.tvk files only).
+    static constexpr QRgb bracketMatchBackground = 0x407C4DFF;
+
     CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
     ~CodeEditor() override;
 
@@ -55,10 +59,12 @@ private:
     void syncSelectionToController();
     void syncSelectionFromController();
     void refreshFindMarks();
+    void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
+    QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;

@@ -79,6 +79,7 @@ private:
     void closeActiveTab();
     void cycleTabs(bool forward);
     void onEditorValueChanged();
+    void onFileChangedOnDisk(const QString &path, bool dirty);
     void saveFile();
 
     // --- project level ---
