@@ -1,5 +1,6 @@
 #include "editor_screen_fixture.h"
 #include "fake_compiler.h"
+#include "process_probe.h"
 
 #include "features/compiler/compiler_service.h"
 #include "features/editor/bottom_panel.h"
@@ -9,6 +10,7 @@
 #include "features/terminal/terminal_panel.h"
 #include "features/terminal/terminal_session.h"
 
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -19,6 +21,22 @@ const QString compileWrongFile = QStringLiteral("कम्पाइल गर्
 const QString runWrongFile = QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्");
 const QString compileBusy = QStringLiteral("अर्को कम्पाइल चलिरहेको छ");
 const QString runBusy = QStringLiteral("अर्को प्रोग्राम चलिरहेको छ");
+const QString stopLabel = QStringLiteral("रोक्नुहोस्");
+const QString runLabel = QStringLiteral("चलाउनुहोस्");
+
+// A killed process whose parent is gone may stay a zombie until someone reaps
+// it; it runs no more, which is what counts here.
+bool isRunning(qint64 pid)
+{
+    if (!processIsAlive(pid))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) != "Z";
+}
 
 } // namespace
 
@@ -212,6 +230,68 @@ private slots:
         QCOMPARE(f->screen->terminalManager().active()->homeDir(), TerminalPanel::canonicalDir(f->root()).value());
     }
 
+    void stopEndsAnEndlessRunAndWhatItStarted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Shift+F5") << "keys";
+        QTest::newRow("stop button") << "button";
+        QTest::newRow("menu") << "menu";
+    }
+
+    void stopEndsAnEndlessRunAndWhatItStarted()
+    {
+        QFETCH(QString, how);
+        const QString source = f->path(QStringLiteral("loop.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: partial output\nstderr: partial error\nloop\n"));
+        f->openTab(QStringLiteral("loop.tvk"));
+        QToolButton *button = f->screen->findChild<QToolButton *>(QStringLiteral("runButton"));
+        QCOMPARE(button->toolTip(), runLabel);
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QCOMPARE(button->toolTip(), stopLabel);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
+        QFile looping(source + ".looping");
+        QVERIFY(looping.open(QIODevice::ReadOnly));
+        const QList<QByteArray> pids = looping.readAll().split(' ');
+        QCOMPARE(pids.size(), 2);
+        const qint64 pid = pids.at(0).toLongLong();
+        const qint64 child = pids.at(1).toLongLong();
+        QVERIFY(pid > 0 && child > 0 && isRunning(pid) && isRunning(child));
+
+        if (how == QLatin1String("keys"))
+            QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+        else if (how == QLatin1String("button"))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            menuAction(stopLabel)->trigger();
+
+        QVERIFY(!f->screen->m_isRunning);
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("partial output"));
+        QCOMPARE(f->screen->m_runError, QStringLiteral("partial error\n") + CompilerService::stoppedLine);
+        QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
+                 QStringLiteral("प्रोग्राम रोकियो"));
+        QCOMPARE(button->toolTip(), runLabel);
+        QVERIFY(QTest::qWaitFor([&] { return !isRunning(pid) && !isRunning(child); }, 10000));
+
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(f->screen->m_isRunning);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+    }
+
+    void stopEndsACompile()
+    {
+        const QString source = f->path(QStringLiteral("loop.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: building\nloop\n"));
+        f->openTab(QStringLiteral("loop.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+        QVERIFY(!f->screen->m_isCompiling);
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("building"));
+        QCOMPARE(f->screen->m_compileError, CompilerService::stoppedLine);
+    }
+
     void editorAndPanelShareTheHeightThreeToOne()
     {
         BottomPanel *panel = f->screen->m_bottomPanel;
@@ -222,6 +302,16 @@ private slots:
     }
 
 private:
+    QAction *menuAction(const QString &label) const
+    {
+        const QList<QAction *> actions = f->screen->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (action->text().section(u'\t', 0, 0) == label)
+                return action;
+        }
+        return nullptr;
+    }
+
     QWidget *workspace() const { return f->screen->findChild<QWidget *>(QStringLiteral("workspace")); }
 
     std::unique_ptr<EditorScreenFixture> f;

@@ -43,6 +43,8 @@ IdeMenuBarCallbacks recordingCallbacks(QStringList &ran)
     c.onZoomOut = record("zoomOut");
     c.onZoomReset = record("zoomReset");
     c.onAbout = record("about");
+    c.onStop = record("stop");
+    c.onRunInTerminal = record("runInTerminal");
     return c;
 }
 
@@ -94,7 +96,7 @@ const QStringList alwaysEnabled = {
 
 const QStringList projectBound = {QStringLiteral("फाइल खोल्नुहोस्"), QStringLiteral("कमाण्ड प्यालेट"),
                                   QStringLiteral("नयाँ फाइल"), QStringLiteral("नयाँ फोल्डर"),
-                                  QStringLiteral("टर्मिनल")};
+                                  QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्")};
 
 } // namespace
 
@@ -128,7 +130,7 @@ void TstIdeMenuBar::menusInOrder()
         titles.append(title->text());
     QCOMPARE(titles, (QStringList{QStringLiteral("फाइल"), QStringLiteral("सम्पादन"), QStringLiteral("दृश्य"),
                                   QStringLiteral("चलाउनुहोस्"), QStringLiteral("सहायता")}));
-    QCOMPARE(items(bar).size(), 28);
+    QCOMPARE(items(bar).size(), 30);
 }
 
 void TstIdeMenuBar::shownShortcuts_data()
@@ -145,6 +147,8 @@ void TstIdeMenuBar::shownShortcuts_data()
     QTest::newRow("terminal") << "टर्मिनल" << "Ctrl+Backquote";
     QTest::newRow("zoom in") << "जुम इन" << "Ctrl+=";
     QTest::newRow("compile") << "कम्पाइल गर्नुहोस्" << "F7";
+    QTest::newRow("run in terminal") << "टर्मिनलमा चलाउनुहोस्" << "Ctrl+F5";
+    QTest::newRow("stop") << "रोक्नुहोस्" << "Shift+F5";
 }
 
 void TstIdeMenuBar::shownShortcuts()
@@ -216,8 +220,10 @@ void TstIdeMenuBar::itemsCallTheirCallbacks()
     item(bar, QStringLiteral("अर्को ट्याब"))->trigger();
     item(bar, QStringLiteral("नयाँ फोल्डर"))->trigger();
     item(bar, QStringLiteral("जुम रिसेट"))->trigger();
+    item(bar, QStringLiteral("रोक्नुहोस्"))->trigger();
+    item(bar, QStringLiteral("टर्मिनलमा चलाउनुहोस्"))->trigger();
     QCOMPARE(ran, (QStringList{QStringLiteral("replace"), QStringLiteral("nextTab"), QStringLiteral("newFolder"),
-                               QStringLiteral("zoomReset")}));
+                               QStringLiteral("zoomReset"), QStringLiteral("stop"), QStringLiteral("runInTerminal")}));
 }
 
 void TstIdeMenuBar::absentCallbackDisablesItem()

@@ -9,6 +9,11 @@
 //   invalid-utf8: STREAM print bytes that are not UTF-8 on stdout or stderr
 //   stdin                print "stdin: eof" or "stdin: open" on standard output
 //   wait-for: PATH       wait until PATH exists (at most a minute)
+//   loop                 flush both streams, start a child that never ends either
+//                        (POSIX), write "PID CHILDPID" to SOURCE.looping, then
+//                        never end (until killed)
+//   echo-lines: N        read N lines from standard input, print "got: LINE" for each
+//   read-to-eof          read standard input to its end, then print "stdin: eof"
 // Both streams begin and end with blank lines, so callers must trim them.
 // Other lines are ignored.
 #include <chrono>
@@ -16,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -69,6 +75,35 @@ void waitFor(const std::string &path)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
+[[noreturn]] void sleepForever()
+{
+    for (;;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+[[noreturn]] void loopForever(const std::string &source)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    long child = 0;
+#ifndef _WIN32
+    const pid_t forked = ::fork();
+    if (forked == 0)
+        sleepForever();
+    child = forked;
+#endif
+    {
+        std::ofstream out(source + ".looping.tmp", std::ios::trunc | std::ios::binary);
+#ifdef _WIN32
+        out << 0 << ' ' << child;
+#else
+        out << ::getpid() << ' ' << child;
+#endif
+    }
+    std::filesystem::rename(source + ".looping.tmp", source + ".looping");
+    sleepForever();
+}
+
 bool take(const std::string &line, const std::string &prefix, std::string &rest)
 {
     if (line.rfind(prefix, 0) != 0)
@@ -99,6 +134,19 @@ int main(int argc, char **argv)
                 std::fputs("ok \xff\xfe\n", rest == "stderr" ? stderr : stdout);
             } else if (line == "stdin") {
                 std::fprintf(stdout, "stdin: %s\n", stdinAtEnd() ? "eof" : "open");
+            } else if (line == "loop") {
+                loopForever(argv[argc - 1]);
+            } else if (take(line, "echo-lines: ", rest)) {
+                std::string input;
+                for (int i = std::atoi(rest.c_str()); i > 0 && std::getline(std::cin, input); --i) {
+                    std::fprintf(stdout, "got: %s\n", input.c_str());
+                    std::fflush(stdout);
+                }
+            } else if (line == "read-to-eof") {
+                std::string input;
+                while (std::getline(std::cin, input)) {
+                }
+                std::fprintf(stdout, "stdin: eof\n");
             } else if (take(line, "wait-for: ", rest)) {
                 std::fflush(stdout);
                 waitFor(rest);

@@ -25,88 +25,102 @@ CompilerResult failure(const QString &description)
     return {QString(), CompilerService::failurePrefix + description};
 }
 
-// One run of the compiler. Lives as a child of the caller's context, so the
-// run ends (and its process tree is killed) when the context goes away.
-class CompilerRun : public QObject
-{
-public:
-    CompilerRun(QObject *context, CompilerService::Callback done)
-        : QObject(context)
-        , m_done(std::move(done))
-    {
-        connect(&m_process, &QProcess::finished, this, [this] { finishWithOutput(); });
-        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                finish(failure(startFailure()));
-        });
-    }
-
-    ~CompilerRun() override
-    {
-        m_process.disconnect(this);
-        platform::killProcessTree(m_process);
-        // Reaps the killed process; it has ended already, so this does not block.
-        m_process.waitForFinished(1000);
-    }
-
-    void start(const QStringList &arguments)
-    {
-        m_process.setProgram(platform::compilerProgram());
-        m_process.setArguments(arguments);
-        platform::prepareProcessGroup(m_process);
-        m_process.start(QIODevice::ReadWrite);
-        // A program that reads input gets end of input at once.
-        m_process.closeWriteChannel();
-    }
-
-private:
-    QString startFailure() const
-    {
-        return QStringLiteral("%1 (%2)").arg(platform::compilerProgram(), m_process.errorString());
-    }
-
-    void finishWithOutput()
-    {
-        const std::optional<QString> output = decodeStrictly(m_process.readAllStandardOutput());
-        const std::optional<QString> error = decodeStrictly(m_process.readAllStandardError());
-        if (!output || !error) {
-            finish(failure(QStringLiteral("%1 printed text that is not valid UTF-8")
-                               .arg(platform::compilerProgram())));
-            return;
-        }
-        finish({output->trimmed(), error->trimmed()});
-    }
-
-    void finish(const CompilerResult &result)
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        // The callback may destroy the context (and with it this run).
-        deleteLater();
-        const CompilerService::Callback done = std::move(m_done);
-        done(result);
-    }
-
-    QProcess m_process;
-    CompilerService::Callback m_done;
-    bool m_finished = false;
-};
-
 } // namespace
+
+CompilerJob::CompilerJob(QObject *context, Callback done)
+    : QObject(context)
+    , m_done(std::move(done))
+{
+    connect(&m_process, &QProcess::finished, this, [this] { finishWithOutput(); });
+    connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            finish(failure(startFailure()));
+    });
+}
+
+CompilerJob::~CompilerJob()
+{
+    m_process.disconnect(this);
+    platform::killProcessTree(m_process);
+    // Reaps the killed process; it has ended already, so this does not block.
+    m_process.waitForFinished(1000);
+}
+
+void CompilerJob::start(const QStringList &arguments)
+{
+    m_process.setProgram(platform::compilerProgram());
+    m_process.setArguments(arguments);
+    platform::prepareProcessGroup(m_process);
+    m_process.start(QIODevice::ReadWrite);
+    // A program that reads input gets end of input at once.
+    m_process.closeWriteChannel();
+}
+
+void CompilerJob::stop()
+{
+    if (m_finished)
+        return;
+    m_process.disconnect(this);
+    platform::killProcessTree(m_process);
+    // Reaps the killed process and takes in what was still in the pipes.
+    m_process.waitForFinished(1000);
+    // Cut off anywhere, the output may end inside a character: decode leniently.
+    const QString output = QString::fromUtf8(m_process.readAllStandardOutput()).trimmed();
+    const QString error = QString::fromUtf8(m_process.readAllStandardError()).trimmed();
+    finish({output, error.isEmpty() ? CompilerService::stoppedLine
+                                    : error + QLatin1Char('\n') + CompilerService::stoppedLine});
+}
+
+QString CompilerJob::startFailure() const
+{
+    return QStringLiteral("%1 (%2)").arg(platform::compilerProgram(), m_process.errorString());
+}
+
+void CompilerJob::finishWithOutput()
+{
+    const std::optional<QString> output = decodeStrictly(m_process.readAllStandardOutput());
+    const std::optional<QString> error = decodeStrictly(m_process.readAllStandardError());
+    if (!output || !error) {
+        finish(failure(QStringLiteral("%1 printed text that is not valid UTF-8").arg(platform::compilerProgram())));
+        return;
+    }
+    finish({output->trimmed(), error->trimmed()});
+}
+
+void CompilerJob::finish(const CompilerResult &result)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    // The callback may destroy the context (and with it this job).
+    deleteLater();
+    const Callback done = std::move(m_done);
+    done(result);
+}
 
 void CompilerService::compileFile(const QString &sourcePath, QObject *context, Callback done)
 {
-    runProcess({QStringLiteral("build"), sourcePath}, context, std::move(done));
+    startCompile(sourcePath, context, std::move(done));
 }
 
 void CompilerService::runFile(const QString &sourcePath, QObject *context, Callback done)
 {
-    runProcess({QStringLiteral("run"), sourcePath}, context, std::move(done));
+    startRun(sourcePath, context, std::move(done));
 }
 
-void CompilerService::runProcess(const QStringList &arguments, QObject *context, Callback done)
+CompilerJob *CompilerService::startCompile(const QString &sourcePath, QObject *context, Callback done)
 {
-    auto *run = new CompilerRun(context, std::move(done));
-    run->start(arguments);
+    return runProcess({QStringLiteral("build"), sourcePath}, context, std::move(done));
+}
+
+CompilerJob *CompilerService::startRun(const QString &sourcePath, QObject *context, Callback done)
+{
+    return runProcess({QStringLiteral("run"), sourcePath}, context, std::move(done));
+}
+
+CompilerJob *CompilerService::runProcess(const QStringList &arguments, QObject *context, Callback done)
+{
+    auto *job = new CompilerJob(context, std::move(done));
+    job->start(arguments);
+    return job;
 }

@@ -157,6 +157,8 @@ const QList<CommandEntry> &CommandPaletteDialog::commands()
         {QStringLiteral("कम्पाइल गर्नुहोस्"), icons::build, QStringLiteral("compile"), QStringLiteral("F7")},
         {QStringLiteral("टर्मिनल"), icons::terminal, QStringLiteral("terminal"), QStringLiteral("Ctrl+`")},
         {QStringLiteral("IDE बारेमा"), icons::info, QStringLiteral("about"), std::nullopt},
+        {QStringLiteral("रोक्नुहोस्"), icons::stop, QStringLiteral("stop"), QStringLiteral("Shift+F5")},
+        {QStringLiteral("टर्मिनलमा चलाउनुहोस्"), icons::terminal, QStringLiteral("run_in_terminal"), QStringLiteral("Ctrl+F5")},
     };
     return entries;
 }

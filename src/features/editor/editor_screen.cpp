@@ -118,6 +118,7 @@ void EditorScreen::buildWorkspace()
     m_toolBar = new EditorToolBar(m_services.theme, m_workspace);
     connect(m_toolBar, &EditorToolBar::saveRequested, this, &EditorScreen::saveFile);
     connect(m_toolBar, &EditorToolBar::runRequested, this, &EditorScreen::runCode);
+    connect(m_toolBar, &EditorToolBar::stopRequested, this, &EditorScreen::stopRun);
     connect(m_toolBar, &EditorToolBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
     m_menuBar = createMenuBar();
     m_statusBar = new EditorStatusBar(m_services.theme, m_workspace);
@@ -237,6 +238,7 @@ IdeMenuBar *EditorScreen::createMenuBar()
     callbacks.onZoomOut = [this] { m_services.zoom.zoomOut(); };
     callbacks.onZoomReset = [this] { m_services.zoom.reset(); };
     callbacks.onAbout = [this] { showAbout(); };
+    callbacks.onStop = [this] { stopRun(); };
     return new IdeMenuBar(m_services.theme, std::move(callbacks), m_workspace);
 }
 
@@ -264,6 +266,7 @@ void EditorScreen::bindShortcuts()
     bind(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, [this] { cycleTabs(false); });
     bind(QKeyCombination(Qt::Key_F5), [this] { runCode(); });
     bind(QKeyCombination(Qt::Key_F7), [this] { compileCode(); });
+    bind(Qt::SHIFT | Qt::Key_F5, [this] { stopRun(); });
     bind(Qt::CTRL | Qt::Key_QuoteLeft, [this] { toggleBottomPanel(); });
 }
 
@@ -412,10 +415,9 @@ void EditorScreen::cycleTabs(bool forward)
 
 void EditorScreen::onEditorValueChanged()
 {
-    const QString text = m_editorController->text();
     const std::optional<QString> &active = m_services.project.activePath();
     if (active && active == m_loadedPath && !m_loadedUnreadable)
-        m_services.project.setBuffer(*active, text);
+        m_services.project.setBuffer(*active, m_editorController->text());
     // While the selection is invalid the status bar keeps its last position.
     if (!m_editorController->hasValidSelection())
         return;
@@ -573,6 +575,7 @@ void EditorScreen::showCommandPalette()
             {QStringLiteral("compile"), [screen] { screen->compileCode(); }},
             {QStringLiteral("terminal"), [screen] { screen->toggleBottomPanel(); }},
             {QStringLiteral("about"), [screen] { screen->showAbout(); }},
+            {QStringLiteral("stop"), [screen] { screen->stopRun(); }},
         };
         if (const auto command = commands.constFind(*id); command != commands.cend())
             (*command)();
@@ -688,7 +691,7 @@ void EditorScreen::compileCode()
     m_compileOutput.clear();
     m_compileError.clear();
     updateBottomPanel();
-    CompilerService::compileFile(*path, this, [this](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, this, [this](const CompilerResult &result) {
         m_isCompiling = false;
         m_compileOutput = result.output;
         m_compileError = result.error;
@@ -718,7 +721,7 @@ void EditorScreen::runCode()
     m_runError.clear();
     updateBottomPanel();
     saveFile();
-    CompilerService::runFile(*path, this, [this](const CompilerResult &result) {
+    m_runJob = CompilerService::startRun(*path, this, [this](const CompilerResult &result) {
         m_isRunning = false;
         m_runOutput = result.output;
         m_runError = result.error;
@@ -728,8 +731,18 @@ void EditorScreen::runCode()
     });
 }
 
+// Each stopped job delivers its partial output through its own callback.
+void EditorScreen::stopRun()
+{
+    if (m_runJob)
+        m_runJob->stop();
+    if (m_compileJob)
+        m_compileJob->stop();
+}
+
 void EditorScreen::updateBottomPanel()
 {
+    m_toolBar->setBusy(m_isRunning || m_isCompiling);
     m_bottomPanel->setActiveTab(m_bottomTab);
     m_bottomPanel->setCompileState(m_compileOutput, m_compileError, m_isCompiling);
     m_bottomPanel->setRunState(m_runOutput, m_runError, m_isRunning);

@@ -11,6 +11,7 @@
 
 class BottomPanel;
 class CodeEditor;
+class CompilerJob;
 class EditorStatusBar;
 class EditorTabBar;
 class EditorToolBar;
@@ -106,6 +107,7 @@ private:
     // --- build and run, bottom panel ---
     void compileCode();
     void runCode();
+    void stopRun();
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
     void updateBottomPanel();
@@ -143,6 +145,8 @@ private:
     QString m_runOutput;
     QString m_runError;
     bool m_isRunning = false;
+    QPointer<CompilerJob> m_compileJob;
+    QPointer<CompilerJob> m_runJob;
     int m_caretLine = 1;
     int m_caretColumn = 1;
 };

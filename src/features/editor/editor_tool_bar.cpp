@@ -26,7 +26,12 @@ EditorToolBar::EditorToolBar(Theme &theme, QWidget *parent)
     setObjectName(QStringLiteral("editorToolBar"));
     setAttribute(Qt::WA_StyledBackground);
     connect(m_save, &QToolButton::clicked, this, &EditorToolBar::saveRequested);
-    connect(m_run, &QToolButton::clicked, this, &EditorToolBar::runRequested);
+    connect(m_run, &QToolButton::clicked, this, [this] {
+        if (m_busy)
+            emit stopRequested();
+        else
+            emit runRequested();
+    });
     connect(m_terminal, &QToolButton::clicked, this, &EditorToolBar::toggleTerminalRequested);
 
     auto *row = new QHBoxLayout(this);
@@ -58,6 +63,14 @@ void EditorToolBar::setTerminalVisible(bool visible)
         icons::icon(m_theme, icons::terminal, colors::of(visible ? colors::accent : defaultIcon), 20));
 }
 
+void EditorToolBar::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_run->setToolTip(busy ? QStringLiteral("रोक्नुहोस्") : QStringLiteral("चलाउनुहोस्"));
+    m_run->setIcon(busy ? icons::icon(m_theme, icons::stop, colors::of(colors::errorBright), 20)
+                        : icons::icon(m_theme, icons::playArrow, colors::of(colors::success), 20));
+}
+
 void EditorToolBar::applyTheme()
 {
     QFont title = m_theme.uiFont(16, QFont::Bold);
@@ -68,7 +81,7 @@ void EditorToolBar::applyTheme()
     for (QToolButton *button : {m_save, m_run, m_terminal})
         button->setIconSize(iconSize);
     m_save->setIcon(icons::icon(m_theme, icons::save, colors::of(defaultIcon), 20));
-    m_run->setIcon(icons::icon(m_theme, icons::playArrow, colors::of(colors::success), 20));
+    setBusy(m_busy);
     setTerminalVisible(m_terminalVisible);
     layout()->setContentsMargins(m_theme.px(8), m_theme.px(8), m_theme.px(8), m_theme.px(8));
     layout()->setSpacing(m_theme.px(8));

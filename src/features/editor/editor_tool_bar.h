@@ -16,10 +16,13 @@ public:
     explicit EditorToolBar(Theme &theme, QWidget *parent = nullptr);
 
     void setTerminalVisible(bool visible);
+    // While a run or compile is under way the play button stops it instead.
+    void setBusy(bool busy);
 
 signals:
     void saveRequested();
     void runRequested();
+    void stopRequested();
     void toggleTerminalRequested();
 
 private:
@@ -28,6 +31,7 @@ private:
 
     Theme &m_theme;
     bool m_terminalVisible = true;
+    bool m_busy = false;
     QLabel *m_title;
     QToolButton *m_save;
     QToolButton *m_run;

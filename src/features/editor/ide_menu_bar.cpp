@@ -152,6 +152,10 @@ void IdeMenuBar::buildRunMenu(const IdeMenuBarCallbacks &c)
             Requirement::activeFile);
     addItem(menu, QStringLiteral("कम्पाइल गर्नुहोस्"), icons::build, QStringLiteral("F7"), c.onCompile,
             Requirement::activeFile);
+    addItem(menu, QStringLiteral("टर्मिनलमा चलाउनुहोस्"), icons::terminal, QStringLiteral("Ctrl+F5"),
+            c.onRunInTerminal, Requirement::activeFile);
+    addItem(menu, QStringLiteral("रोक्नुहोस्"), icons::stop, QStringLiteral("Shift+F5"), c.onStop,
+            Requirement::project);
 }
 
 void IdeMenuBar::buildHelpMenu(const IdeMenuBarCallbacks &c)

@@ -19,7 +19,8 @@ struct IdeMenuBarCallbacks
     std::function<void()> onNewProject, onOpenProject, onOpenSamples, onQuickOpen, onCommandPalette,
         onNewFile, onNewFolder, onSave, onRun, onCompile, onToggleTerminal, onFind, onReplace,
         onUndo, onRedo, onCut, onCopy, onPaste, onSelectAll, onToggleComment, onGoToLine,
-        onCloseTab, onNextTab, onPreviousTab, onZoomIn, onZoomOut, onZoomReset, onAbout;
+        onCloseTab, onNextTab, onPreviousTab, onZoomIn, onZoomOut, onZoomReset, onAbout,
+        onStop, onRunInTerminal;
 };
 
 // The five drop-down menus of the workspace and the welcome screen. Each item
