@@ -20,7 +20,9 @@ struct BracketPair
 // has set them, else from tokenizing the lines above.
 namespace bracket_matcher {
 
-inline constexpr int defaultLimit = 1'000'000;
+// About two thousand lines of code each way: a few milliseconds at worst,
+// so the marks can follow every keystroke.
+inline constexpr int defaultLimit = 100'000;
 
 // The bracket just before the caret is tried first, then the one just after
 // it. Nothing when neither is a bracket with a partner of its kind within the
