@@ -5,6 +5,7 @@
 #include "features/editor/ide_menu_bar.h"
 #include "features/editor/recent_project_tile.h"
 #include "features/editor/sidebar_item.h"
+#include "features/editor/welcome_button.h"
 #include "features/editor/welcome_screen.h"
 #include "features/project/new_project_screen.h"
 #include "features/project/project_service.h"
@@ -42,6 +43,7 @@ private slots:
     void cancelledPickerOpensNothing();
     void ctrlShiftNOpensTheNewProjectScreen();
     void menuOffersOnlyTheCommandsWithoutAProject();
+    void zoomScalesSidebarAndButtons();
 
 private:
     QString makeFolder(const QString &name);
@@ -271,6 +273,19 @@ void TstWelcomeScreen::menuOffersOnlyTheCommandsWithoutAProject()
     for (const QString &label : {QStringLiteral("नयाँ प्रोजेक्ट"), QStringLiteral("प्रोजेक्ट खोल्नुहोस्"),
                                  QStringLiteral("नमुना प्रोजेक्ट"), QStringLiteral("IDE बारेमा")})
         QVERIFY2(enabled.contains(label), qPrintable(enabled.join(QLatin1Char(','))));
+}
+
+void TstWelcomeScreen::zoomScalesSidebarAndButtons()
+{
+    auto *sidebar = m_welcome->findChild<QWidget *>(QStringLiteral("welcomeSidebar"));
+    auto *button = m_welcome->findChild<detail::WelcomeButton *>();
+    QVERIFY(sidebar);
+    QVERIFY(button);
+    QCOMPARE(sidebar->width(), 216);
+    QCOMPARE(button->height(), 42);
+    m_zoom->setValue(2.0);
+    QTRY_COMPARE(sidebar->width(), 432);
+    QTRY_COMPARE(button->height(), 84);
 }
 
 QTEST_MAIN(TstWelcomeScreen)

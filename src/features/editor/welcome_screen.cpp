@@ -36,11 +36,19 @@ QLabel *namedLabel(const QString &text, const QString &objectName, QWidget *pare
     return label;
 }
 
-void styleLabel(QWidget *root, const QString &objectName, const QFont &font, const QString &color)
+// The gaps around a label go into its style sheet, where the sheet cannot
+// override them.
+void styleLabel(QWidget *root, const QString &objectName, const QFont &font, const QString &color,
+                QMargins padding = {})
 {
     if (auto *label = root->findChild<QLabel *>(objectName)) {
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color));
+        label->setStyleSheet(QStringLiteral("color: %1; padding: %2px %3px %4px %5px;")
+                                 .arg(color)
+                                 .arg(padding.top())
+                                 .arg(padding.right())
+                                 .arg(padding.bottom())
+                                 .arg(padding.left()));
     }
 }
 
@@ -246,22 +254,21 @@ void WelcomeScreen::applyTheme()
 
     QFont title = theme.uiFont(30, QFont::Bold);
     title.setLetterSpacing(QFont::AbsoluteSpacing, theme.pxF(2));
-    styleLabel(this, QStringLiteral("welcomeTitle"), title, QStringLiteral("white"));
-    styleLabel(this, QStringLiteral("welcomeSubtitle"), theme.uiFont(13), colors::css(subtitleColor));
+    styleLabel(this, QStringLiteral("welcomeTitle"), title, QStringLiteral("white"), {0, theme.px(20), 0, 0});
+    styleLabel(this, QStringLiteral("welcomeSubtitle"), theme.uiFont(13), colors::css(subtitleColor),
+               {0, theme.px(6), 0, 0});
     QFont section = theme.uiFont(11, QFont::DemiBold);
     section.setLetterSpacing(QFont::AbsoluteSpacing, theme.pxF(1));
-    styleLabel(this, QStringLiteral("sidebarSection"), section, colors::css(smallGrey));
-    styleLabel(this, QStringLiteral("versionLine"), theme.codeFont(11), colors::css(colors::dimText));
+    styleLabel(this, QStringLiteral("sidebarSection"), section, colors::css(smallGrey),
+               {theme.px(12), 0, 0, theme.px(8)});
+    styleLabel(this, QStringLiteral("versionLine"), theme.codeFont(11), colors::css(colors::dimText),
+               {theme.px(12), 0, 0, 0});
     styleLabel(this, QStringLiteral("recentHeading"), theme.uiFont(16, QFont::DemiBold), QStringLiteral("white"));
     styleLabel(this, QStringLiteral("recentSubheading"), theme.uiFont(11), colors::css(smallGrey));
-    if (auto *sectionLabel = findChild<QLabel *>(QStringLiteral("sidebarSection")))
-        sectionLabel->setContentsMargins(theme.px(12), 0, 0, theme.px(8));
 
     m_mainColumn->layout()->setContentsMargins(theme.px(24), theme.px(32), theme.px(24), theme.px(32));
     m_mainColumn->setMaximumWidth(theme.px(560) + 2 * theme.px(24));
-    // The gaps above the title, the subtitle, the buttons and the recent projects.
-    findChild<QLabel *>(QStringLiteral("welcomeTitle"))->setContentsMargins(0, theme.px(20), 0, 0);
-    findChild<QLabel *>(QStringLiteral("welcomeSubtitle"))->setContentsMargins(0, theme.px(6), 0, 0);
+    // The gaps above the buttons and the recent projects.
     auto *buttons = findChild<QWidget *>(QStringLiteral("welcomeButtons"));
     buttons->setContentsMargins(0, theme.px(32), 0, 0);
     buttons->layout()->setSpacing(theme.px(12));
