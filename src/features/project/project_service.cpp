@@ -612,7 +612,7 @@ void ProjectService::watchBufferedFiles()
 void ProjectService::onChangedOnDisk(const QSet<QString> &folders, const QSet<QString> &files)
 {
     if (!folders.isEmpty())
-        refresh();
+        rescanForDisk();
     // A file replaced by a rename shows up only as a change of its folder.
     const QList<QString> buffered = m_buffers.keys();
     for (const QString &path : buffered) {
@@ -622,6 +622,22 @@ void ProjectService::onChangedOnDisk(const QSet<QString> &folders, const QSet<QS
         if (touched && m_buffers.contains(path))
             followDisk(path);
     }
+}
+
+// A large tree can take longer to scan than changes take to come in: scans
+// never pile up.
+void ProjectService::rescanForDisk()
+{
+    if (m_diskRescanRunning) {
+        m_diskRescanWanted = true;
+        return;
+    }
+    m_diskRescanRunning = true;
+    refresh([this] {
+        m_diskRescanRunning = false;
+        if (std::exchange(m_diskRescanWanted, false))
+            rescanForDisk();
+    });
 }
 
 // A vanished file keeps its buffer; an unreadable one gets its next chance when

@@ -124,6 +124,7 @@ private:
     void watchFolders();
     void watchBufferedFiles();
     void onChangedOnDisk(const QSet<QString> &folders, const QSet<QString> &files);
+    void rescanForDisk();
     void followDisk(const QString &path);
 
     // Scans are numbered; one lands only when it is newer than the last one
@@ -143,4 +144,7 @@ private:
     std::optional<QString> m_activePath;
     std::function<void(const QString &)> m_onProjectOpened;
     ProjectWatcher *m_watcher;
+    // One rescan for outside changes at a time; changes meanwhile ask for one more.
+    bool m_diskRescanRunning = false;
+    bool m_diskRescanWanted = false;
 };

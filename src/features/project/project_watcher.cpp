@@ -7,26 +7,26 @@
 ProjectWatcher::ProjectWatcher(QObject *parent)
     : QObject(parent)
 {
-    m_settle.setSingleShot(true);
-    m_settle.setInterval(settleMs);
-    connect(&m_settle, &QTimer::timeout, this, &ProjectWatcher::report);
+    m_gather.setSingleShot(true);
+    m_gather.setInterval(gatherMs);
+    connect(&m_gather, &QTimer::timeout, this, &ProjectWatcher::report);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatcher::onFolderChanged);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatcher::onFileChanged);
 }
 
 void ProjectWatcher::setFolders(const QSet<QString> &folders)
 {
-    watch(m_folders, folders);
+    watch(m_folders, folders, m_watcher.directories());
 }
 
 void ProjectWatcher::setFiles(const QSet<QString> &files)
 {
-    watch(m_files, files);
+    watch(m_files, files, m_watcher.files());
 }
 
 // Only the difference reaches the system watcher, so a rescan of a large tree
 // does not re-register thousands of folders.
-void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted)
+void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted, const QStringList &current)
 {
     QStringList removed;
     for (const QString &path : std::as_const(watched)) {
@@ -36,7 +36,6 @@ void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted)
     if (!removed.isEmpty())
         m_watcher.removePaths(removed);
     watched = wanted;
-    const QStringList current = m_watcher.files() + m_watcher.directories();
     const QSet<QString> already(current.cbegin(), current.cend());
     QStringList added;
     for (const QString &path : wanted) {
@@ -47,23 +46,27 @@ void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted)
         m_watcher.addPaths(added);
 }
 
+// The first event of a burst starts the wait and later ones join it, so a
+// program that writes all the time still gets its changes shown.
 void ProjectWatcher::onFolderChanged(const QString &path)
 {
     m_changedFolders.insert(path);
-    m_settle.start();
+    if (!m_gather.isActive())
+        m_gather.start();
 }
 
 void ProjectWatcher::onFileChanged(const QString &path)
 {
     m_changedFiles.insert(path);
-    m_settle.start();
+    if (!m_gather.isActive())
+        m_gather.start();
 }
 
 void ProjectWatcher::report()
 {
     // A file replaced by a rename (how many editors save) or deleted and
     // created again is no longer watched by the system: watch it anew.
-    watch(m_files, QSet<QString>(m_files));
+    setFiles(QSet<QString>(m_files));
     const QSet<QString> folders = std::exchange(m_changedFolders, {});
     const QSet<QString> files = std::exchange(m_changedFiles, {});
     emit changedOnDisk(folders, files);

@@ -8,14 +8,14 @@
 
 // Tells about changes made on disk outside the IDE: the project's folders are
 // watched for entries that appear, move or vanish, and single files (those
-// with an open buffer) for changes of their text. A burst of events is
-// reported once, a short moment after it has settled.
+// with an open buffer) for changes of their text. Events are gathered for a
+// short moment after the first one and reported together.
 class ProjectWatcher : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int settleMs = 300;
+    static constexpr int gatherMs = 300;
 
     explicit ProjectWatcher(QObject *parent = nullptr);
 
@@ -30,13 +30,13 @@ signals:
     void changedOnDisk(const QSet<QString> &folders, const QSet<QString> &files);
 
 private:
-    void watch(QSet<QString> &watched, const QSet<QString> &wanted);
+    void watch(QSet<QString> &watched, const QSet<QString> &wanted, const QStringList &current);
     void onFolderChanged(const QString &path);
     void onFileChanged(const QString &path);
     void report();
 
     QFileSystemWatcher m_watcher;
-    QTimer m_settle;
+    QTimer m_gather;
     QSet<QString> m_folders;       // wanted and watched
     QSet<QString> m_files;         // wanted; watched while they exist
     QSet<QString> m_changedFolders;
