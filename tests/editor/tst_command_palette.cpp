@@ -246,7 +246,7 @@ void TstCommandPalette::choosingTerminalTwiceTogglesThePanelBack()
         QVERIFY(palette);
         EditorScreenFixture::typeText(palette->searchField(), QStringLiteral("टर्मिनल"));
         QListView *list = palette->resultList();
-        QCOMPARE(list->model()->rowCount(), 1);
+        QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("टर्मिनल"));
         if (byClick)
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
         else
