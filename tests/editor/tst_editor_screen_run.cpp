@@ -6,12 +6,17 @@
 #include "features/editor/bottom_panel.h"
 #include "features/editor/busy_indicator.h"
 #include "features/editor/console_view.h"
+#include "features/editor/code_editor.h"
+#include "features/editor/highlight_controller.h"
 #include "features/terminal/terminal_manager.h"
+#include "features/terminal/terminal_output_view.h"
 #include "features/terminal/terminal_panel.h"
 #include "features/terminal/terminal_session.h"
 
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -290,6 +295,74 @@ private slots:
         QVERIFY(!f->screen->m_isCompiling);
         QCOMPARE(f->screen->m_compileOutput, QStringLiteral("building"));
         QCOMPARE(f->screen->m_compileError, CompilerService::stoppedLine);
+    }
+
+    void clickOnAPlaceInOutputOpensIt_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("line");        // {root} stands for the project folder
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+
+        QTest::newRow("debug console, relative, error text")
+            << "debug" << "पाठ.tvk:2:4: नाम फेला परेन" << "पाठ.tvk:2:4" << 2 << 4;
+        QTest::newRow("output tab, absolute, no column")
+            << "output" << "see {root}/पाठ.tvk:3 here" << "{root}/पाठ.tvk:3" << 3 << 1;
+        QTest::newRow("terminal, relative, column past the line end")
+            << "terminal" << "त्रुटि: पाठ.tvk:1:99" << "पाठ.tvk:1:99" << 1 << 11;
+    }
+
+    void clickOnAPlaceInOutputOpensIt()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, line);
+        QFETCH(QString, link);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        const QString file = f->path(QStringLiteral("पाठ.tvk"));
+        QVERIFY(fake_compiler::writeFile(file, QStringLiteral("पहिलो लाइन\nदोस्रो लाइन यहाँ\nthird\n").toUtf8()));
+        const QString root = QDir::fromNativeSeparators(f->root());
+        line.replace(QStringLiteral("{root}"), root);
+        link.replace(QStringLiteral("{root}"), root);
+        f->openTab(QStringLiteral("main.tvk"));
+        BottomPanel *panel = f->screen->m_bottomPanel;
+
+        QWidget *target = nullptr;
+        QPoint point;
+        if (where == QLatin1String("terminal")) {
+            TerminalSession *session = f->screen->terminalManager().active();
+            session->addLine(line, 0xFFFFFFFF);
+            TerminalOutputView *view = panel->terminalPanel()->outputView();
+            QVERIFY(QTest::qWaitFor([&] { return view->shownLineCount() == session->lineCount(); }));
+            const QFontMetrics metrics(view->font());
+            const qsizetype row = session->lineCount() - 1;
+            target = view->viewport();
+            // The view's margin is 8 px at zoom 1.
+            point = QPoint(8 + metrics.horizontalAdvance(line.left(line.indexOf(link))) + 3,
+                           8 + int(row) * view->rowHeight() + view->rowHeight() / 2
+                               - view->verticalScrollBar()->value());
+        } else {
+            const bool debug = where == QLatin1String("debug");
+            QTest::mouseClick(panel->tabButton(debug ? BottomPanelTab::debugConsole : BottomPanelTab::output),
+                              Qt::LeftButton);
+            if (debug)
+                panel->setRunState(QStringLiteral("output first"), line, false);
+            else
+                panel->setCompileState(line, QString(), false);
+            QPlainTextEdit *text = (debug ? panel->debugConsole() : panel->outputConsole())->textView();
+            const QTextBlock block = text->document()->lastBlock();
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + int(line.indexOf(link)) + 1);
+            target = text->viewport();
+            point = text->cursorRect(cursor).center();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+
+        QVERIFY(QTest::qWaitFor([&] { return f->project.activePath() == file; }));
+        QVERIFY(QTest::qWaitFor([&] { return f->screen->caretLine() == caretLine; }));
+        QCOMPARE(f->screen->caretColumn(), caretColumn);
+        QVERIFY(f->screen->codeEditor()->hasFocus());
     }
 
     void editorAndPanelShareTheHeightThreeToOne()

@@ -86,6 +86,14 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     column->addWidget(m_tabBar);
     column->addWidget(m_content, 1);
 
+    for (ConsoleView *console : {m_outputConsole, m_debugConsole}) {
+        console->setLinkFolders([this] {
+            const std::optional<QString> root = m_project.rootPath();
+            return root ? QStringList{*root} : QStringList();
+        });
+        connect(console, &ConsoleView::locationActivated, this, &BottomPanel::locationActivated);
+    }
+
     connect(&m_theme, &Theme::changed, this, &BottomPanel::applyTheme);
     applyTheme();
     showContent();
@@ -163,6 +171,7 @@ void BottomPanel::showContent()
     ProjectService &project = m_project;
     m_terminalPanel = new TerminalPanel(m_terminals, m_theme, [&project] { return project.rootPath(); }, m_terminalSlot);
     m_terminalSlot->layout()->addWidget(m_terminalPanel);
+    connect(m_terminalPanel, &TerminalPanel::locationActivated, this, &BottomPanel::locationActivated);
 }
 
 void BottomPanel::dropTerminalPanel()

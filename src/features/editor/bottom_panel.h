@@ -40,6 +40,8 @@ public:
 signals:
     void tabChanged(BottomPanelTab tab);
     void closeRequested();
+    // A click on PATH:LINE:COLUMN in the output, the debug console or the terminal.
+    void locationActivated(const QString &path, int line, int column);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -49,6 +50,8 @@ ConsoleView::ConsoleView(Theme &theme, const QString &placeholder, QWidget *pare
     m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_text->setUndoRedoEnabled(false);
     m_placeholder->setTextFormat(Qt::PlainText);
+    m_text->viewport()->installEventFilter(this);
+    m_text->viewport()->setMouseTracking(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_busy);
@@ -118,7 +121,9 @@ void ConsoleView::appendNextBatch()
     // The output goes in as plain text in the view's own colour.
     QTextCursor cursor(m_text->document());
     cursor.movePosition(QTextCursor::End);
+    const QTextBlock first = cursor.block();
     cursor.insertText(QStringView(m_output).sliced(m_filled, end - m_filled).toString());
+    markLinks(first);
     m_filled = end;
     if (m_filled < m_output.size())
         m_fillTimer->start();
@@ -143,5 +148,61 @@ void ConsoleView::appendError()
     red.setForeground(colors::of(colors::errorBright));
     red.setFont(m_theme.codeFont(13));
     cursor.insertBlock(QTextBlockFormat(), red);
+    const QTextBlock first = cursor.block();
     cursor.insertText(m_error, red);
+    markLinks(first);
+}
+
+QStringList ConsoleView::linkFolders() const
+{
+    return m_linkFolders ? m_linkFolders() : QStringList();
+}
+
+void ConsoleView::markLinks(const QTextBlock &from)
+{
+    const QStringList folders = linkFolders();
+    QTextCharFormat link;
+    link.setForeground(colors::of(colors::accentLight));
+    link.setFontUnderline(true);
+    for (QTextBlock block = from; block.isValid(); block = block.next()) {
+        for (const LocationLink &found : location_links::find(block.text(), folders)) {
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + int(found.start));
+            cursor.setPosition(block.position() + int(found.start + found.length), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(link);
+        }
+    }
+}
+
+std::optional<LocationLink> ConsoleView::linkAt(const QPoint &viewportPosition) const
+{
+    const QTextCursor cursor = m_text->cursorForPosition(viewportPosition);
+    // The caret position nearest to the click lies after the clicked character
+    // when the click was on its right half.
+    int position = cursor.positionInBlock();
+    if (viewportPosition.x() < m_text->cursorRect(cursor).x())
+        --position;
+    const QList<LocationLink> links = location_links::find(cursor.block().text(), linkFolders());
+    if (const LocationLink *link = location_links::at(links, position))
+        return *link;
+    return std::nullopt;
+}
+
+bool ConsoleView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_text->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        m_text->viewport()->setCursor(linkAt(mouse->position().toPoint()) ? Qt::PointingHandCursor
+                                                                           : Qt::IBeamCursor);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A drag that selected text is no click on a link.
+        if (mouse->button() == Qt::LeftButton && !m_text->textCursor().hasSelection()) {
+            if (const std::optional<LocationLink> link = linkAt(mouse->position().toPoint()))
+                emit locationActivated(link->path, link->line, link->column);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -19,6 +19,7 @@
 #include "features/editor/go_to_line_dialog.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/ide_menu_bar.h"
+#include "features/editor/location_links.h"
 #include "features/editor/quick_open.h"
 #include "features/editor/text_edits.h"
 #include "features/editor/welcome_screen.h"
@@ -204,6 +205,7 @@ BottomPanel *EditorScreen::createBottomPanel()
         updateBottomPanel();
     });
     connect(panel, &BottomPanel::closeRequested, this, [this] { setShowBottomPanel(false); });
+    connect(panel, &BottomPanel::locationActivated, this, &EditorScreen::openLocation);
     return panel;
 }
 
@@ -391,6 +393,21 @@ void EditorScreen::switchToTab(const QString &path)
 {
     commitCurrentBuffer();
     m_services.project.activateTab(path);
+}
+
+// A place named in program output: its file as the active tab, the caret on
+// the line and column (clamped to the text), scrolled into view.
+void EditorScreen::openLocation(const QString &path, int line, int column)
+{
+    commitCurrentBuffer();
+    m_services.project.openTab(ProjectFile{paths::fileName(path), path, false, {}});
+    showEditorIfTabActive();
+    if (!m_codeEditor || m_loadedPath != path)
+        return;
+    const int offset = location_links::offsetOf(m_editorController->text(), line, column);
+    m_editorController->setSelection(offset, offset);
+    m_codeEditor->revealOffset(offset);
+    m_codeEditor->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorScreen::closeTab(const QString &path)

@@ -76,6 +76,7 @@ private:
     void showUnreadable(bool unreadable);
     void commitCurrentBuffer();
     void switchToTab(const QString &path);
+    void openLocation(const QString &path, int line, int column);
     void closeTab(const QString &path);
     void closeActiveTab();
     void cycleTabs(bool forward);

@@ -19,6 +19,7 @@ TerminalOutputView::TerminalOutputView(TerminalSession &session, Theme &theme, Q
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::NoFocus);
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(true);
     m_scrollAnimation->setDuration(200);
     m_scrollAnimation->setEasingCurve(QEasingCurve::OutCubic);
@@ -174,9 +175,58 @@ void TerminalOutputView::paintEvent(QPaintEvent *event)
         const int y = margin() + int(row) * m_rowHeight - verticalScrollBar()->value();
         if (hasSelection() && row >= selectionFirst && row <= selectionLast)
             painter.fillRect(QRect(0, y, viewport()->width(), m_rowHeight), selection);
-        painter.setPen(colors::of(m_session->lineColor(row)));
-        painter.drawText(QPoint(x, y + m_ascent), m_session->lineText(row).toString());
+        const QString text = m_session->lineText(row).toString();
+        const QColor color = colors::of(m_session->lineColor(row));
+        const QList<LocationLink> links = linksOf(row);
+        if (links.isEmpty()) {
+            painter.setPen(color);
+            painter.drawText(QPoint(x, y + m_ascent), text);
+            continue;
+        }
+        // Plain stretches in the line's colour, links in the link colour, underlined.
+        const QFontMetrics metrics(font());
+        qsizetype done = 0;
+        const auto drawPiece = [&](qsizetype end, const QColor &pieceColor, bool underline) {
+            const int left = x + metrics.horizontalAdvance(text.left(done));
+            const QString piece = text.mid(done, end - done);
+            painter.setPen(pieceColor);
+            painter.drawText(QPoint(left, y + m_ascent), piece);
+            if (underline)
+                painter.drawLine(left, y + m_ascent + 2, left + metrics.horizontalAdvance(piece), y + m_ascent + 2);
+            done = end;
+        };
+        for (const LocationLink &link : links) {
+            drawPiece(link.start, color, false);
+            drawPiece(link.start + link.length, colors::of(colors::accentLight), true);
+        }
+        drawPiece(text.size(), color, false);
     }
+}
+
+QList<LocationLink> TerminalOutputView::linksOf(qsizetype row) const
+{
+    if (!m_session || row < 0 || row >= m_shownLines)
+        return {};
+    const QStringList folders = m_linkFolders ? m_linkFolders() : QStringList{m_session->currentDir()};
+    return location_links::find(m_session->lineText(row), folders);
+}
+
+std::optional<LocationLink> TerminalOutputView::linkAt(const QPoint &viewportPosition) const
+{
+    const qsizetype row = rowAt(viewportPosition.y());
+    const QList<LocationLink> links = linksOf(row);
+    if (links.isEmpty())
+        return std::nullopt;
+    const QString text = m_session->lineText(row).toString();
+    const QFontMetrics metrics(font());
+    const int x = viewportPosition.x() - margin() + horizontalScrollBar()->value();
+    for (const LocationLink &link : links) {
+        const int left = metrics.horizontalAdvance(text.left(link.start));
+        const int right = metrics.horizontalAdvance(text.left(link.start + link.length));
+        if (x >= left && x < right)
+            return link;
+    }
+    return std::nullopt;
 }
 
 void TerminalOutputView::resizeEvent(QResizeEvent *event)
@@ -197,6 +247,10 @@ void TerminalOutputView::mousePressEvent(QMouseEvent *event)
     emit pressed();
     if (event->button() != Qt::LeftButton)
         return;
+    if (const std::optional<LocationLink> link = linkAt(event->position().toPoint())) {
+        emit locationActivated(link->path, link->line, link->column);
+        return;
+    }
     const qsizetype row = rowAt(event->position().toPoint().y());
     if (row >= 0 && row < m_shownLines)
         m_anchorRow = m_currentRow = row;
@@ -207,7 +261,11 @@ void TerminalOutputView::mousePressEvent(QMouseEvent *event)
 
 void TerminalOutputView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!(event->buttons() & Qt::LeftButton) || !hasSelection())
+    if (!(event->buttons() & Qt::LeftButton)) {
+        viewport()->setCursor(linkAt(event->position().toPoint()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        return;
+    }
+    if (!hasSelection())
         return;
     const qsizetype row = rowAt(event->position().toPoint().y());
     m_currentRow = std::clamp<qsizetype>(row, 0, std::max<qsizetype>(0, m_shownLines - 1));

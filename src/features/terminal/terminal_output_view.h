@@ -1,7 +1,13 @@
 #pragma once
 
+#include "features/editor/location_links.h"
+
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QVariantAnimation;
 class TerminalSession;
@@ -12,7 +18,8 @@ class Theme;
 // event-loop turn, so a command printing millions of lines keeps the window
 // responsive. The last row holds the input row (prompt and field), which
 // therefore scrolls with the output as in a console. Rows can be selected
-// with the mouse and copied.
+// with the mouse and copied. Every PATH:LINE[:COLUMN] naming an existing file
+// is drawn as a link; a click on it asks for that place.
 class TerminalOutputView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -29,10 +36,13 @@ public:
     // The selected lines joined by line feeds.
     QString selectedText() const;
     void clearSelection();
+    // Where relative paths in the output are looked up.
+    void setLinkFolders(std::function<QStringList()> folders) { m_linkFolders = std::move(folders); }
 
 signals:
     // A mouse press anywhere on the output.
     void pressed();
+    void locationActivated(const QString &path, int line, int column);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -51,6 +61,8 @@ private:
     void animateToBottom();
     qsizetype rowAt(int viewportY) const;
     int margin() const;
+    QList<LocationLink> linksOf(qsizetype row) const;
+    std::optional<LocationLink> linkAt(const QPoint &viewportPosition) const;
 
     QPointer<TerminalSession> m_session;
     Theme &m_theme;
@@ -63,4 +75,5 @@ private:
     int m_charWidth = 0;
     qsizetype m_anchorRow = -1;
     qsizetype m_currentRow = -1;
+    std::function<QStringList()> m_linkFolders;
 };

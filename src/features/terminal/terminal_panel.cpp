@@ -257,6 +257,14 @@ void TerminalPanel::showSession(TerminalSession *session)
         return;
     }
     m_outputView = new TerminalOutputView(*session, m_theme, m_left);
+    // Relative paths: from the session's folder first, then from the project's.
+    m_outputView->setLinkFolders([this, session] {
+        QStringList folders{session->currentDir()};
+        if (const std::optional<QString> root = m_projectRoot())
+            folders.append(*root);
+        return folders;
+    });
+    connect(m_outputView, &TerminalOutputView::locationActivated, this, &TerminalPanel::locationActivated);
     m_sessionContent = m_outputView;
     m_inputRow = new TerminalInputRow(m_theme);
     m_inputRow->setPrompt(session->currentDir() + promptSuffix);

@@ -37,6 +37,10 @@ public:
     // The folder as the file system resolves it, or nullopt when there is no such folder.
     static std::optional<QString> canonicalDir(const QString &path);
 
+signals:
+    // A click on PATH:LINE:COLUMN in the output.
+    void locationActivated(const QString &path, int line, int column);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
