@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class IdeMenuBar;
-class QLabel;
 class QVBoxLayout;
 
 namespace detail {
