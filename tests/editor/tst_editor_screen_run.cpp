@@ -14,6 +14,7 @@
 #include "features/terminal/terminal_session.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -365,6 +366,56 @@ private slots:
         QVERIFY(f->screen->codeEditor()->hasFocus());
     }
 
+    void ctrlF5RunsTheProgramInANewTerminalWithTypedInput()
+    {
+        const QString source = f->path(QStringLiteral("input.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: ready\n"));
+        f->openTab(QStringLiteral("input.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->controller().text().isEmpty(); }));
+        f->controller().setText(QStringLiteral("echo-lines: 2\nread-to-eof\n"));
+        TerminalManager &terminals = f->screen->terminalManager();
+        TerminalSession *shell = terminals.active();
+        QTest::mouseClick(f->screen->m_bottomPanel->tabButton(BottomPanelTab::output), Qt::LeftButton);
+
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ControlModifier);
+        QVERIFY(!f->project.isDirty(source));
+        QCOMPARE(terminals.sessions().size(), 2);
+        TerminalSession *session = terminals.active();
+        QVERIFY(session != shell);
+        QCOMPARE(session->title(), QStringLiteral("input.tvk"));
+        QCOMPARE(f->screen->m_bottomPanel->activeTab(), BottomPanelTab::terminal);
+        QVERIFY(session->inputProcess());
+
+        QLineEdit *field = f->screen->m_bottomPanel->terminalPanel()->inputField();
+        for (const QString &typed : {QStringLiteral("पहिलो लाइन"), QStringLiteral("second")}) {
+            EditorScreenFixture::typeText(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(QStringLiteral("got: second")); }, 10000));
+        QStringList lines = texts(*session);
+        QVERIFY2(lines.indexOf(QStringLiteral("got: पहिलो लाइन")) >= 0, qPrintable(lines.join(u'|')));
+        QVERIFY(lines.contains(QStringLiteral("पहिलो लाइन")));   // the echo of the typed line
+        QVERIFY(session->inputProcess());
+
+        QTest::keyClick(field, Qt::Key_D, Qt::ControlModifier);
+        const QString exitLine = QStringLiteral("प्रोग्राम समाप्त भयो (निकास कोड 3)");
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(exitLine); }, 10000));
+        lines = texts(*session);
+        QVERIFY(lines.indexOf(QStringLiteral("stdin: eof")) < lines.indexOf(exitLine));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{"run", source}}));
+
+        // Afterwards the session is an ordinary terminal in the file's folder.
+        QVERIFY(!session->inputProcess());
+        QCOMPARE(session->currentDir(), QDir::toNativeSeparators(QFileInfo(source).absolutePath()));
+        EditorScreenFixture::typeText(field, QStringLiteral("echo shell again"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(QStringLiteral("shell again")); }, 10000));
+
+        // The other session never had a program's input.
+        QCOMPARE(shell->title(), TerminalSession::defaultTitle);
+        QVERIFY(!shell->inputProcess());
+    }
+
     void editorAndPanelShareTheHeightThreeToOne()
     {
         BottomPanel *panel = f->screen->m_bottomPanel;
@@ -375,6 +426,14 @@ private slots:
     }
 
 private:
+    static QStringList texts(const TerminalSession &session)
+    {
+        QStringList result;
+        for (const TerminalLine &line : session.lines())
+            result.append(line.text);
+        return result;
+    }
+
     QAction *menuAction(const QString &label) const
     {
         const QList<QAction *> actions = f->screen->findChildren<QAction *>();

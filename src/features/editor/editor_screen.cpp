@@ -28,9 +28,14 @@
 #include "features/project/project_explorer.h"
 #include "features/project/project_explorer_controller.h"
 #include "features/project/project_service.h"
+#include "core/platform.h"
+#include "features/terminal/terminal_command.h"
 #include "features/terminal/terminal_manager.h"
+#include "features/terminal/terminal_session.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -241,6 +246,7 @@ IdeMenuBar *EditorScreen::createMenuBar()
     callbacks.onZoomReset = [this] { m_services.zoom.reset(); };
     callbacks.onAbout = [this] { showAbout(); };
     callbacks.onStop = [this] { stopRun(); };
+    callbacks.onRunInTerminal = [this] { runInTerminal(); };
     return new IdeMenuBar(m_services.theme, std::move(callbacks), m_workspace);
 }
 
@@ -269,6 +275,7 @@ void EditorScreen::bindShortcuts()
     bind(QKeyCombination(Qt::Key_F5), [this] { runCode(); });
     bind(QKeyCombination(Qt::Key_F7), [this] { compileCode(); });
     bind(Qt::SHIFT | Qt::Key_F5, [this] { stopRun(); });
+    bind(Qt::CTRL | Qt::Key_F5, [this] { runInTerminal(); });
     bind(Qt::CTRL | Qt::Key_QuoteLeft, [this] { toggleBottomPanel(); });
 }
 
@@ -593,6 +600,7 @@ void EditorScreen::showCommandPalette()
             {QStringLiteral("terminal"), [screen] { screen->toggleBottomPanel(); }},
             {QStringLiteral("about"), [screen] { screen->showAbout(); }},
             {QStringLiteral("stop"), [screen] { screen->stopRun(); }},
+            {QStringLiteral("run_in_terminal"), [screen] { screen->runInTerminal(); }},
         };
         if (const auto command = commands.constFind(*id); command != commands.cend())
             (*command)();
@@ -746,6 +754,27 @@ void EditorScreen::runCode()
         setShowBottomPanel(true);
         updateBottomPanel();
     });
+}
+
+// Saves like F5, then runs the program in a new terminal session in the
+// file's folder, where typed lines become its input.
+void EditorScreen::runInTerminal()
+{
+    const std::optional<QString> path = m_services.project.activePath();
+    if (!path)
+        return;
+    if (!isTarvikSource(*path)) {
+        showFloatingSnackBar(this, QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"), true);
+        return;
+    }
+    saveFile();
+    const QString folder = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
+    TerminalSession *session = m_terminalManager->create(folder, paths::fileName(*path));
+    m_bottomTab = BottomPanelTab::terminal;
+    setShowBottomPanel(true);
+    updateBottomPanel();
+    TerminalCommand::startProgram(*session, platform::compilerProgram(), {QStringLiteral("run"), *path});
+    session->requestFocus();
 }
 
 // Each stopped job delivers its partial output through its own callback.

@@ -109,6 +109,7 @@ private:
     void compileCode();
     void runCode();
     void stopRun();
+    void runInTerminal();
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
     void updateBottomPanel();

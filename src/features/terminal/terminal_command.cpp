@@ -27,6 +27,16 @@ void TerminalCommand::start(TerminalSession &session, const QString &commandLine
     command->run(commandLine);
 }
 
+void TerminalCommand::startProgram(TerminalSession &session, const QString &program, const QStringList &arguments)
+{
+    auto *command = new TerminalCommand(session);
+    command->m_reportsExitCode = true;
+    command->m_process.setProgram(program);
+    command->m_process.setArguments(arguments);
+    session.setInputProcess(&command->m_process);
+    command->launch();
+}
+
 TerminalCommand::TerminalCommand(TerminalSession &session)
     : QObject(&session)
     , m_session(&session)
@@ -54,6 +64,11 @@ TerminalCommand::~TerminalCommand()
 void TerminalCommand::run(const QString &commandLine)
 {
     platform::setShellCommand(m_process, commandLine);
+    launch();
+}
+
+void TerminalCommand::launch()
+{
     m_process.setWorkingDirectory(m_session->currentDir());
     platform::prepareProcessGroup(m_process);
     if (!m_session->process())
@@ -82,6 +97,10 @@ void TerminalCommand::onFinished()
     flush(m_stdout, colors::text);
     flush(m_stderr, colors::errorText);
     untrack();
+    if (m_session && m_reportsExitCode) {
+        m_session->addLine(QStringLiteral("प्रोग्राम समाप्त भयो (निकास कोड %1)").arg(m_process.exitCode()),
+                           colors::dimText);
+    }
     if (m_session) {
         m_session->scrollToBottom();
         m_session->requestFocus();
@@ -104,4 +123,6 @@ void TerminalCommand::untrack()
 {
     if (m_session && m_session->process() == &m_process)
         m_session->setProcess(nullptr);
+    if (m_session && m_session->inputProcess() == &m_process)
+        m_session->setInputProcess(nullptr);
 }

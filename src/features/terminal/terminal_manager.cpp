@@ -23,7 +23,12 @@ TerminalSession *TerminalManager::active() const
 
 TerminalSession *TerminalManager::create(const QString &startDir)
 {
-    auto *session = new TerminalSession(m_nextId, startDir, this);
+    return create(startDir, TerminalSession::defaultTitle);
+}
+
+TerminalSession *TerminalManager::create(const QString &startDir, const QString &title)
+{
+    auto *session = new TerminalSession(m_nextId, startDir, this, title);
     ++m_nextId;
     m_sessions.append(session);
     m_activeIndex = static_cast<int>(m_sessions.size()) - 1;

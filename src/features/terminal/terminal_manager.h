@@ -23,6 +23,7 @@ public:
     TerminalSession *active() const;
 
     TerminalSession *create(const QString &startDir);
+    TerminalSession *create(const QString &startDir, const QString &title);
     void activate(int index);
     void close(int index);
     // Disposes every session (killing their processes) and drops the listeners.

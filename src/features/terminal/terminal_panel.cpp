@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -309,6 +310,12 @@ bool TerminalPanel::handleTerminalKey(TerminalSession &session, QKeyEvent *event
     case Qt::Key_Tab:
         completeInput(session);
         return true;
+    case Qt::Key_D:
+        // End of input for the running program.
+        if (!control || !session.inputProcess())
+            return false;
+        session.inputProcess()->closeWriteChannel();
+        return true;
     case Qt::Key_L:
         if (!control)
             return false;
@@ -340,6 +347,10 @@ void TerminalPanel::setInput(TerminalSession &, const QString &text)
 
 void TerminalPanel::executeCommand(TerminalSession &session, const QString &text)
 {
+    if (session.inputProcess()) {
+        sendInput(session, text);
+        return;
+    }
     if (text.trimmed().isEmpty())
         return;
     session.addLine(session.currentDir() + promptSuffix + text, colors::text);
@@ -356,6 +367,17 @@ void TerminalPanel::executeCommand(TerminalSession &session, const QString &text
     }
     inputField()->clear();
     keepFocus(&session);
+}
+
+// While a program runs in the session, typed lines (empty ones too) are its input.
+void TerminalPanel::sendInput(TerminalSession &session, const QString &text)
+{
+    QProcess *process = session.inputProcess();
+    if (process->isWritable())
+        process->write(text.toUtf8() + '\n');
+    session.addLine(text, colors::text);
+    session.scrollToBottom();
+    inputField()->clear();
 }
 
 void TerminalPanel::changeDirectory(TerminalSession &session, const QString &argument)

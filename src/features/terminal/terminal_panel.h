@@ -51,6 +51,7 @@ private:
     void keepFocus(TerminalSession *session);
     bool handleTerminalKey(TerminalSession &session, QKeyEvent *event);
     void executeCommand(TerminalSession &session, const QString &text);
+    void sendInput(TerminalSession &session, const QString &text);
     void changeDirectory(TerminalSession &session, const QString &argument);
     void completeInput(TerminalSession &session);
     void setInput(TerminalSession &session, const QString &text);

@@ -7,9 +7,10 @@
 #include <algorithm>
 #include <iterator>
 
-TerminalSession::TerminalSession(int id, const QString &startDir, QObject *parent)
+TerminalSession::TerminalSession(int id, const QString &startDir, QObject *parent, const QString &title)
     : QObject(parent)
     , m_id(id)
+    , m_title(title)
     , m_homeDir(startDir)
     , m_currentDir(startDir)
 {

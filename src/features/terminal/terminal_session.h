@@ -26,7 +26,7 @@ public:
     static inline const QString defaultTitle = QStringLiteral("टर्मिनल");
     static constexpr qsizetype historyLimit = 100;
 
-    TerminalSession(int id, const QString &startDir, QObject *parent = nullptr);
+    TerminalSession(int id, const QString &startDir, QObject *parent = nullptr, const QString &title = defaultTitle);
     ~TerminalSession() override;
 
     int id() const { return m_id; }
@@ -62,6 +62,10 @@ public:
     // The running process that the session tracks and kills when disposed.
     QProcess *process() const { return m_process; }
     void setProcess(QProcess *process) { m_process = process; }
+    // A program run in the session whose standard input takes the lines typed
+    // into the input line; nullptr while none runs.
+    QProcess *inputProcess() const { return m_inputProcess; }
+    void setInputProcess(QProcess *process) { m_inputProcess = process; }
 
     void addLine(const QString &text, QRgb color);
     // Several lines with one notification; used for streamed output.
@@ -109,7 +113,7 @@ private:
     const Block &blockOf(qsizetype line) const;
 
     const int m_id;
-    const QString m_title = defaultTitle;
+    const QString m_title;
     const QString m_homeDir;
     QString m_currentDir;
     QString m_input;
@@ -124,5 +128,6 @@ private:
     qsizetype m_historyIndex = -1;
     std::optional<QString> m_savedInput;
     QPointer<QProcess> m_process;
+    QPointer<QProcess> m_inputProcess;
     bool m_disposed = false;
 };
