@@ -1,4 +1,5 @@
 #include "features/editor/highlight_controller.h"
+#include "features/editor/document_text.h"
 #include "features/editor/syntax_highlighter.h"
 
 #include "core/colors.h"
@@ -112,6 +113,10 @@ private slots:
     void largeTextIsColouredInSlices();
     void plainTextWithoutSyntax();
     void textKeepsCarriageReturns();
+    void textFollowsEachEdit_data();
+    void textFollowsEachEdit();
+    void caretPosition_data();
+    void caretPosition();
     void setTextInvalidatesSelection();
     void setValueIsOneUndoStep();
     void setSelectionNotifiesOnlyOnChange();
@@ -140,6 +145,7 @@ void TstHighlightController::incrementalColoursEqualWholeScan()
     QRandomGenerator random(seed);
     HighlightController controller;
     controller.setTimeSliceMs(sliceMs);
+    controller.setTypingPauseMs(sliceMs);
     controller.setText(randomText(random, 150));
     QVERIFY(waitForColours(controller));
     for (int round = 0; round < 60; ++round) {
@@ -174,6 +180,7 @@ void TstHighlightController::editsFarAboveRecolourBelow()
     QFETCH(int, sliceMs);
     HighlightController controller;
     controller.setTimeSliceMs(sliceMs);
+    controller.setTypingPauseMs(sliceMs);
     controller.setText(linesOfCode(300));
     QVERIFY(waitForColours(controller));
 
@@ -247,6 +254,74 @@ void TstHighlightController::textKeepsCarriageReturns()
     QCOMPARE(controller.text(), text + "\r\n");
     QVERIFY(waitForColours(controller));
     QCOMPARE(documentColours(controller), expectedColours(controller.text()));
+}
+
+void TstHighlightController::textFollowsEachEdit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("letter in a middle line") << linesOfCode(50) << 400 << "a" << 0;
+    QTest::newRow("lines pasted") << linesOfCode(50) << 300 << "p\nq\r\nr\n" << 0;
+    QTest::newRow("removal across lines") << linesOfCode(50) << 100 << "" << 90;
+    QTest::newRow("selection replaced") << linesOfCode(50) << 250 << "x\ny" << 30;
+    QTest::newRow("carriage returns kept") << QStringLiteral("a\r\nb\rc\n") + QChar(QChar::ParagraphSeparator)
+                                           << 3 << "\r" << 1;
+    QTest::newRow("at the very end") << linesOfCode(3) << int(linesOfCode(3).size()) << "\nz" << 0;
+}
+
+// text() follows every edit, undo and redo, and the last undo back to setText.
+void TstHighlightController::textFollowsEachEdit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(QString, typed);
+    QFETCH(int, removed);
+    HighlightController controller;
+    controller.setText(text);
+    QCOMPARE(controller.text(), text);
+    QTextCursor cursor(controller.document());
+    cursor.setPosition(offset);
+    cursor.setPosition(offset + removed, QTextCursor::KeepAnchor);
+    cursor.insertText(document_text::toDocument(typed));
+    typeAt(controller, 0, QStringLiteral("k"));
+    const QString edited = QStringLiteral("k") + QString(text).replace(offset, removed, typed);
+    QCOMPARE(controller.text(), edited);
+    controller.document()->undo();
+    QCOMPARE(controller.text(), QString(text).replace(offset, removed, typed));
+    controller.document()->undo();
+    QCOMPARE(controller.text(), text);
+    controller.document()->redo();
+    controller.document()->redo();
+    QCOMPARE(controller.text(), edited);
+    QCOMPARE(controller.text(), document_text::fromDocument(*controller.document()));
+}
+
+void TstHighlightController::caretPosition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::newRow("start") << "abc" << 0 << 1 << 1;
+    QTest::newRow("after a line feed") << "ab\ncd" << 3 << 2 << 1;
+    QTest::newRow("end of a line") << "ab\ncd\nef" << 5 << 2 << 3;
+    QTest::newRow("letter with a vowel sign is two columns") << "कि" << 2 << 1 << 3;
+    QTest::newRow("carriage return is a column") << "a\r\nb\rc" << 6 << 2 << 4;
+    QTest::newRow("paragraph separator is a column") << QStringLiteral("a") + QChar(QChar::ParagraphSeparator) + "b" << 3 << 1 << 4;
+    QTest::newRow("offset past the end stops at the end") << "a\nb" << 99 << 2 << 2;
+}
+
+void TstHighlightController::caretPosition()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    HighlightController controller;
+    controller.setText(text);
+    QCOMPARE(controller.caretPosition(offset), (CaretPosition{line, column}));
 }
 
 void TstHighlightController::setTextInvalidatesSelection()

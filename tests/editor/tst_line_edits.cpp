@@ -2,8 +2,6 @@
 
 #include <QTest>
 
-using text_edits::CaretPosition;
-
 class TstLineEdits : public QObject
 {
     Q_OBJECT
@@ -19,8 +17,6 @@ private slots:
     void lineStartOffset();
     void parseLineNumber_data();
     void parseLineNumber();
-    void caretPosition_data();
-    void caretPosition();
 };
 
 void TstLineEdits::toggleLineComment_data()
@@ -150,27 +146,6 @@ void TstLineEdits::parseLineNumber()
     QFETCH(QString, input);
     QFETCH(std::optional<int>, expected);
     QCOMPARE(text_edits::parseLineNumber(input), expected);
-}
-
-void TstLineEdits::caretPosition_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("offset");
-    QTest::addColumn<int>("line");
-    QTest::addColumn<int>("column");
-    QTest::newRow("start") << "abc" << 0 << 1 << 1;
-    QTest::newRow("after a line feed") << "ab\ncd" << 3 << 2 << 1;
-    QTest::newRow("letter with a vowel sign is two columns") << "कि" << 2 << 1 << 3;
-    QTest::newRow("offset past the end stops at the end") << "a\nb" << 99 << 2 << 2;
-}
-
-void TstLineEdits::caretPosition()
-{
-    QFETCH(QString, text);
-    QFETCH(int, offset);
-    QFETCH(int, line);
-    QFETCH(int, column);
-    QCOMPARE(text_edits::caretPosition(text, offset), (CaretPosition{line, column}));
 }
 
 QTEST_APPLESS_MAIN(TstLineEdits)

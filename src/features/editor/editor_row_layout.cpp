@@ -4,6 +4,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+
 EditorRowLayout::EditorRowLayout(QTextDocument *document)
     : QPlainTextDocumentLayout(document)
 {
@@ -27,4 +29,24 @@ QRectF EditorRowLayout::blockBoundingRect(const QTextBlock &block) const
     const qreal natural = layout->boundingRect().height();
     rect.setHeight(rect.height() - natural + qreal(m_rowHeight) * layout->lineCount());
     return rect;
+}
+
+// A keystroke leaves its line without a layout; the base layout then repaints
+// the whole view. Laid out again here, a line that keeps its row count
+// repaints only itself.
+void EditorRowLayout::documentChanged(int from, int charsRemoved, int charsAdded)
+{
+    const QTextDocument *doc = document();
+    const QTextBlock block = doc->findBlock(from);
+    if (block.isValid() && block.isVisible() && doc->blockCount() == m_blockCount && block.layout()->lineCount() == 0
+        && block == doc->findBlock(std::max(0, from + charsAdded - 1))) {
+        const int oldLineCount = block.lineCount();
+        blockBoundingRect(block); // lays the line out
+        if (block.layout()->lineCount() == oldLineCount) {
+            emit updateBlock(block);
+            return;
+        }
+    }
+    m_blockCount = doc->blockCount();
+    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
 }

@@ -18,6 +18,10 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
 private:
     int m_rowHeight = 0;
+    int m_blockCount = -1;            // as of the last change the base layout saw
 };

@@ -68,6 +68,8 @@ HighlightController::HighlightController(QObject *parent)
     connect(m_document, &QTextDocument::contentsChange, this, &HighlightController::onContentsChange);
     setDocument(m_document);
     connect(m_document, &QTextDocument::contentsChanged, this, &HighlightController::onContentsChanged);
+    m_continuation.setSingleShot(true);
+    connect(&m_continuation, &QTimer::timeout, this, &HighlightController::continueHighlighting);
 }
 
 HighlightController::~HighlightController()
@@ -172,6 +174,13 @@ void HighlightController::setValue(const QString &newText, int base, int extent)
     m_textChanged = false;
     if (changed)
         emit valueChanged();
+}
+
+CaretPosition HighlightController::caretPosition(int offset) const
+{
+    const int position = std::clamp(offset, 0, m_document->characterCount() - 1);
+    const QTextBlock block = m_document->findBlock(position);
+    return CaretPosition{block.blockNumber() + 1, position - block.position() + 1};
 }
 
 bool HighlightController::highlightSyntax() const
@@ -353,17 +362,19 @@ void HighlightController::beginPass()
     m_lastDeferredBlock = std::numeric_limits<int>::min();
 }
 
+// While the user types, the rest of the colouring waits for a pause, so that
+// no key waits behind a time slice.
 void HighlightController::scheduleContinuation()
 {
-    if (m_continuationQueued)
-        return;
-    m_continuationQueued = true;
-    QMetaObject::invokeMethod(this, &HighlightController::continueHighlighting, Qt::QueuedConnection);
+    const bool typing = m_sinceEdit.isValid() && m_sinceEdit.elapsed() < m_typingPauseMs;
+    if (typing)
+        m_continuation.start(m_typingPauseMs);
+    else if (!m_continuation.isActive())
+        m_continuation.start(0);
 }
 
 void HighlightController::continueHighlighting()
 {
-    m_continuationQueued = false;
     QList<QTextCursor> resume;
     resume.swap(m_resume);
     std::sort(resume.begin(), resume.end(),
@@ -400,15 +411,42 @@ void HighlightController::invalidateFindMarks()
     m_findMarks.clear();
 }
 
-void HighlightController::onContentsChange(int from, int /*charsRemoved*/, int charsAdded)
+void HighlightController::onContentsChange(int from, int charsRemoved, int charsAdded)
 {
     if (m_formatting)
         return;
     beginPass();
     m_editedUpTo = from + charsAdded;
-    m_textValid = false;
+    followContentsChange(from, charsRemoved, charsAdded);
+    // Typing in the view; a new text or a command colours at once.
+    if (m_batchDepth == 0) {
+        m_sinceEdit.start();
+        if (m_continuation.isActive())
+            scheduleContinuation();
+    }
     m_textChanged = true;
     invalidateFindMarks();
+}
+
+// Keeps text() in step with the document by converting only the changed
+// stretch, so a keystroke costs no pass over the whole file. Counts that do not
+// add up (the document reports whole-document changes one too long) make
+// text() convert the whole document once more.
+void HighlightController::followContentsChange(int from, int charsRemoved, int charsAdded)
+{
+    if (!m_textValid)
+        return;
+    const qsizetype length = m_document->characterCount() - 1;
+    if (from < 0 || charsRemoved < 0 || charsAdded < 0 || from + charsRemoved > m_text.size()
+        || m_text.size() - charsRemoved + charsAdded != length) {
+        m_textValid = false;
+        m_text.clear();
+        return;
+    }
+    QTextCursor added(m_document);
+    added.setPosition(from);
+    added.setPosition(from + charsAdded, QTextCursor::KeepAnchor);
+    m_text.replace(from, charsRemoved, document_text::fromDocumentText(added.selectedText()));
 }
 
 void HighlightController::onContentsChanged()

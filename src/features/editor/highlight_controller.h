@@ -8,6 +8,7 @@
 #include <QString>
 #include <QSyntaxHighlighter>
 #include <QTextCursor>
+#include <QTimer>
 
 class QTextDocument;
 
@@ -16,6 +17,15 @@ struct TextRange
     int start = -1;
     int end = -1;
     friend bool operator==(TextRange, TextRange) = default;
+};
+
+// 1-based line and column of an offset, counting UTF-16 code units; lines are
+// separated by the line feed alone.
+struct CaretPosition
+{
+    int line = 1;
+    int column = 1;
+    friend bool operator==(CaretPosition, CaretPosition) = default;
 };
 
 // The editor's text (it owns a QTextDocument with a QPlainTextDocumentLayout), its selection
@@ -41,6 +51,9 @@ public:
     bool hasValidSelection() const;
     void setSelection(int base, int extent);         // emits valueChanged when it changed
     void setValue(const QString &text, int base, int extent); // whole value at once: ONE undo step; emits valueChanged
+    // Where an offset is (from the document's blocks, without walking the
+    // text); an offset past the end counts up to the end of the text.
+    CaretPosition caretPosition(int offset) const;
 
     bool highlightSyntax() const;
     void setHighlightSyntax(bool on);
@@ -65,6 +78,9 @@ public:
     // The longest stretch of colouring done in one event-loop turn (ms).
     int timeSliceMs() const { return m_timeSliceMs; }
     void setTimeSliceMs(int milliseconds) { m_timeSliceMs = milliseconds; }
+    // How long typing must pause before colouring that was put off goes on.
+    int typingPauseMs() const { return m_typingPauseMs; }
+    void setTypingPauseMs(int milliseconds) { m_typingPauseMs = milliseconds; }
 
 signals:
     void valueChanged();   // after every change of text or selection (typing, caret moves, setText, setValue, setSelection)
@@ -76,6 +92,7 @@ protected:
 private:
     void colourTokens(const QString &blockText, bool hasStandIn);
     void onContentsChange(int from, int charsRemoved, int charsAdded);
+    void followContentsChange(int from, int charsRemoved, int charsAdded);
     void onContentsChanged();
     void deferBlock(bool textChanged);
     void beginPass();
@@ -109,7 +126,9 @@ private:
     int m_blocksInSlice = 0;
     int m_lastDeferredBlock = 0;      // in the current colouring pass
     QList<QTextCursor> m_resume;      // the first block of each run of deferred blocks
-    bool m_continuationQueued = false;
+    int m_typingPauseMs = 150;
+    QTimer m_continuation;            // runs continueHighlighting
+    QElapsedTimer m_sinceEdit;        // since the last change of the text
     qint64 m_highlightedBlocks = 0;
     QList<Token> m_tokens;            // reused between blocks
 };

@@ -94,21 +94,6 @@ std::optional<int> parseLineNumber(const QString &input)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-CaretPosition caretPosition(const QString &text, int offset)
-{
-    CaretPosition position;
-    const qsizetype end = std::min<qsizetype>(offset, text.size());
-    for (qsizetype i = 0; i < end; ++i) {
-        if (text.at(i) == u'\n') {
-            ++position.line;
-            position.column = 1;
-        } else {
-            ++position.column;
-        }
-    }
-    return position;
-}
-
 } // namespace text_edits
 
 namespace text_edits {

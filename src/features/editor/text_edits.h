@@ -34,16 +34,6 @@ int lineStartOffset(const QString &text, int line);
 // surrounding whitespace. nullopt for anything else, Devanagari digits included.
 std::optional<int> parseLineNumber(const QString &input);
 
-// 1-based line and column of an offset, counting code units; an offset past
-// the end counts up to the end of the text.
-struct CaretPosition
-{
-    int line = 1;
-    int column = 1;
-    friend bool operator==(CaretPosition, CaretPosition) = default;
-};
-CaretPosition caretPosition(const QString &text, int offset);
-
 } // namespace text_edits
 
 // Soft-tab indentation (Tab and Shift+Tab in the code editor). The unit is
