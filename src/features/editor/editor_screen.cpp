@@ -445,7 +445,7 @@ void EditorScreen::onEditorValueChanged()
     // While the selection is invalid the status bar keeps its last position.
     if (!m_editorController->hasValidSelection())
         return;
-    const text_edits::CaretPosition caret = text_edits::caretPosition(text, m_editorController->selectionStart());
+    const CaretPosition caret = m_editorController->caretPosition(m_editorController->selectionStart());
     if (caret.line == m_caretLine && caret.column == m_caretColumn)
         return;
     m_caretLine = caret.line;

@@ -27,14 +27,22 @@ IdeMenuBar::IdeMenuBar(Theme &theme, IdeMenuBarCallbacks callbacks, QWidget *par
     buildViewMenu(callbacks);
     buildRunMenu(callbacks);
     buildHelpMenu(callbacks);
-    setState(m_state);
+    applyState();
     applyTheme();
     connect(&m_theme, &Theme::changed, this, &IdeMenuBar::applyTheme);
 }
 
+// The editor screen sets the state on every keystroke; mostly nothing changed.
 void IdeMenuBar::setState(IdeMenuBarState state)
 {
+    if (state == m_state)
+        return;
     m_state = state;
+    applyState();
+}
+
+void IdeMenuBar::applyState()
+{
     for (const Item &item : std::as_const(m_items))
         item.action->setEnabled(item.hasCallback && isMet(item.requirement));
     m_terminalAction->setChecked(m_state.terminalVisible);

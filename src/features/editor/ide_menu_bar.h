@@ -11,6 +11,7 @@ struct IdeMenuBarState
     bool hasProject = false;
     bool hasActiveFile = false;
     bool terminalVisible = false;
+    friend bool operator==(const IdeMenuBarState &, const IdeMenuBarState &) = default;
 };
 
 // One callback per menu item; an absent callback disables its item.
@@ -57,6 +58,7 @@ private:
     void buildRunMenu(const IdeMenuBarCallbacks &callbacks);
     void buildHelpMenu(const IdeMenuBarCallbacks &callbacks);
     bool isMet(Requirement requirement) const;
+    void applyState();
     void applyTheme();
 
     Theme &m_theme;
