@@ -148,6 +148,9 @@ std::optional<BracketPair> matchBracket(const QTextDocument &document, int caret
     const QTextBlock block = document.findBlock(caret);
     if (!block.isValid())
         return std::nullopt;
+    // Most carets touch no bracket at all: no need to tokenize for them.
+    if (partnerOf(document.characterAt(caret - 1)).isNull() && partnerOf(document.characterAt(caret)).isNull())
+        return std::nullopt;
     BlockScanner scanner(limit);
     const QList<int> brackets = scanner.bracketsOf(block);
     for (const int candidate : {caret - 1, caret}) {
