@@ -698,16 +698,24 @@ bool isTarvikSource(const QString &path)
 
 } // namespace
 
+// The active file when it is a Tarvik source; otherwise nothing, with the
+// refusal shown when a file of another kind is active.
+std::optional<QString> EditorScreen::activeTarvikSource(const QString &refusal)
+{
+    const std::optional<QString> path = m_services.project.activePath();
+    if (path && !isTarvikSource(*path)) {
+        showFloatingSnackBar(this, refusal, true);
+        return std::nullopt;
+    }
+    return path;
+}
+
 // The compiler reads the file as saved: unsaved edits are not compiled.
 void EditorScreen::compileCode()
 {
-    const std::optional<QString> path = m_services.project.activePath();
+    const std::optional<QString> path = activeTarvikSource(QStringLiteral("कम्पाइल गर्नका लागि .tvk फाइल चयन गर्नुहोस्"));
     if (!path)
         return;
-    if (!isTarvikSource(*path)) {
-        showFloatingSnackBar(this, QStringLiteral("कम्पाइल गर्नका लागि .tvk फाइल चयन गर्नुहोस्"), true);
-        return;
-    }
     if (m_isCompiling) {
         showFloatingSnackBar(this, QStringLiteral("अर्को कम्पाइल चलिरहेको छ"), true);
         return;
@@ -730,13 +738,9 @@ void EditorScreen::compileCode()
 // on even when the save failed.
 void EditorScreen::runCode()
 {
-    const std::optional<QString> path = m_services.project.activePath();
+    const std::optional<QString> path = activeTarvikSource(QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"));
     if (!path)
         return;
-    if (!isTarvikSource(*path)) {
-        showFloatingSnackBar(this, QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"), true);
-        return;
-    }
     if (m_isRunning) {
         showFloatingSnackBar(this, QStringLiteral("अर्को प्रोग्राम चलिरहेको छ"), true);
         return;
@@ -760,13 +764,9 @@ void EditorScreen::runCode()
 // file's folder, where typed lines become its input.
 void EditorScreen::runInTerminal()
 {
-    const std::optional<QString> path = m_services.project.activePath();
+    const std::optional<QString> path = activeTarvikSource(QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"));
     if (!path)
         return;
-    if (!isTarvikSource(*path)) {
-        showFloatingSnackBar(this, QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"), true);
-        return;
-    }
     saveFile();
     const QString folder = QDir::toNativeSeparators(QFileInfo(*path).absolutePath());
     TerminalSession *session = m_terminalManager->create(folder, paths::fileName(*path));

@@ -106,6 +106,7 @@ private:
     void toggleLineComment();
 
     // --- build and run, bottom panel ---
+    std::optional<QString> activeTarvikSource(const QString &refusal);
     void compileCode();
     void runCode();
     void stopRun();
