@@ -54,6 +54,7 @@ private slots:
 
     void statusBarCountsCodeUnits();
     void statusBarKeepsPositionWhileSelectionInvalid();
+    void statusBarPositionFollowsTheLanguage();
 
     void discardDialog_data();
     void discardDialog();
@@ -384,6 +385,18 @@ void TstEditorScreen::statusBarKeepsPositionWhileSelectionInvalid()
     QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
     QVERIFY(!f->controller().hasValidSelection());
     QCOMPARE(status->positionText(), QStringLiteral("Ln 2, Col 3"));
+}
+
+// The caret position stands right after the language; the free space lies
+// between it and the fixed labels on the right.
+void TstEditorScreen::statusBarPositionFollowsTheLanguage()
+{
+    auto *status = f->screen->findChild<EditorStatusBar *>();
+    f->screen->window()->resize(1200, 800);
+    f->openTab(QStringLiteral("b.tvk"));
+    QTRY_VERIFY(status->isVisible() && status->width() > 1000);
+    auto *position = status->findChild<QLabel *>(QStringLiteral("caretPosition"));
+    QVERIFY(position->geometry().right() < status->width() / 3);
 }
 
 // --- discarding unsaved changes ---

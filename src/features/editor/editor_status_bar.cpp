@@ -1,6 +1,7 @@
 #include "features/editor/editor_status_bar.h"
 
 #include "core/colors.h"
+#include "core/elided_label.h"
 #include "core/icons.h"
 #include "core/theme.h"
 
@@ -17,7 +18,7 @@ constexpr QRgb statusText = 0xFFB0B0C0;
 EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     : QWidget(parent)
     , m_theme(theme)
-    , m_language(new QLabel(this))
+    , m_language(new ElidedLabel(QStringLiteral("तार्विक भाषा"), this))
     , m_position(new QLabel(this))
     , m_spaces(new QLabel(QStringLiteral("Spaces: 4"), this))
     , m_encoding(new QLabel(QStringLiteral("UTF-8"), this))
@@ -26,8 +27,9 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     setObjectName(QStringLiteral("editorStatusBar"));
     setAttribute(Qt::WA_StyledBackground);
     m_position->setObjectName(QStringLiteral("caretPosition"));
-    // Shrinks before the position does; the text is cut with an ellipsis.
-    m_language->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // As wide as its text while there is room, then cut with an ellipsis
+    // before the position gives way.
+    m_language->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_terminalToggle->setObjectName(QStringLiteral("statusTerminalToggle"));
     m_terminalToggle->setText(QStringLiteral("टर्मिनल"));
     m_terminalToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -37,7 +39,7 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     connect(m_terminalToggle, &QToolButton::clicked, this, &EditorStatusBar::toggleTerminalRequested);
 
     auto *row = new QHBoxLayout(this);
-    row->addWidget(m_language, 1);
+    row->addWidget(m_language);
     row->addWidget(m_position);
     row->addStretch(1);
     row->addWidget(m_spaces);
@@ -64,27 +66,14 @@ void EditorStatusBar::setTerminalVisible(bool visible)
     applyTheme();
 }
 
-void EditorStatusBar::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    elideLanguage();
-}
-
-void EditorStatusBar::elideLanguage()
-{
-    const QString language = QStringLiteral("तार्विक भाषा");
-    m_language->setText(m_language->fontMetrics().elidedText(language, Qt::ElideRight, m_language->width()));
-}
-
 void EditorStatusBar::applyTheme()
 {
     setFixedHeight(m_theme.px(24));
     const QFont font = m_theme.uiFont(11);
-    for (QLabel *label : {m_language, m_position, m_spaces, m_encoding}) {
+    for (QLabel *label : {static_cast<QLabel *>(m_language), m_position, m_spaces, m_encoding}) {
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(statusText)));
     }
-    elideLanguage();
     const QColor toggleColor = m_terminalVisible ? QColor(Qt::white) : colors::withOpacity(0xFFFFFFFF, 0.7);
     m_terminalToggle->setFont(font);
     m_terminalToggle->setIcon(icons::icon(m_theme, icons::terminal, toggleColor, 14));

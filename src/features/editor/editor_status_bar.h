@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 class Theme;
@@ -22,16 +23,12 @@ public:
 signals:
     void toggleTerminalRequested();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void elideLanguage();
     void applyTheme();
 
     Theme &m_theme;
     bool m_terminalVisible = true;
-    QLabel *m_language;
+    ElidedLabel *m_language;
     QLabel *m_position;
     QLabel *m_spaces;
     QLabel *m_encoding;
