@@ -6,7 +6,7 @@
 #include "core/zoom_controller.h"
 #include "features/project/project_service.h"
 #include "features/project/project_tree_model.h"
-#include "features/project/project_tree_view.h"
+#include "features/explorer/project_tree_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 
 #include "core/theme.h"
 #include "core/zoom_controller.h"
-#include "features/editor/quick_open.h"
-#include "features/editor/quick_open_matcher.h"
+#include "features/workspace/quick_open.h"
+#include "features/workspace/quick_open_matcher.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,8 +25,8 @@
 #include <vector>
 
 #ifdef TARVIK_BENCH_IDE
-#include "core/application.h"
-#include "core/tarvik_desktop_ide.h"
+#include "app/application.h"
+#include "app/tarvik_desktop_ide.h"
 #include "features/editor/code_editor.h"
 #include "features/project/project_service.h"
 #endif

@@ -1,6 +1,6 @@
-#include "core/application.h"
-#include "core/command_line.h"
-#include "core/tarvik_desktop_ide.h"
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/tarvik_desktop_ide.h"
 
 #include <QApplication>
 #include <QTextStream>

@@ -42,6 +42,8 @@ private slots:
     void softTabs();
     void invalidSelectionChangesNothing();
     void applyTextEditsInAnyOrder();
+    void offsetOf_data();
+    void offsetOf();
 };
 
 void TstTextEdits::softTabs_data()
@@ -104,6 +106,31 @@ void TstTextEdits::applyTextEditsInAnyOrder()
     const QList<text_edits::TextEdit> edits = {{0, 1, QStringLiteral("A")}, {4, 0, QStringLiteral("!")},
                                                {2, 2, QString()}};
     QCOMPARE(text_edits::applyTextEdits(QStringLiteral("abcdef"), edits), QStringLiteral("Ab!ef"));
+}
+
+void TstTextEdits::offsetOf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("offset");
+    const QString text = QStringLiteral("ab\nनमस्ते x\nend");
+    QTest::newRow("first line, first column") << text << 1 << 1 << 0;
+    QTest::newRow("second line, Devanagari code units") << text << 2 << 7 << 9;
+    QTest::newRow("column past the line end stops at it") << text << 1 << 40 << 2;
+    QTest::newRow("line past the end goes to the last line") << text << 9 << 2 << 13;
+    QTest::newRow("line 0 is the first") << text << 0 << 2 << 1;
+    QTest::newRow("surrogate pair counts two") << QStringLiteral("\U0001F600x") << 1 << 3 << 2;
+    QTest::newRow("empty text") << QString() << 3 << 3 << 0;
+}
+
+void TstTextEdits::offsetOf()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, offset);
+    QCOMPARE(text_edits::offsetOf(text, line, column), offset);
 }
 
 QTEST_APPLESS_MAIN(TstTextEdits)

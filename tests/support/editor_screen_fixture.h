@@ -6,7 +6,7 @@
 #include "core/toast.h"
 #include "core/zoom_controller.h"
 #include "features/editor/code_editor.h"
-#include "features/editor/editor_screen.h"
+#include "features/workspace/editor_screen.h"
 #include "features/editor/highlight_controller.h"
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"

@@ -4,11 +4,11 @@
 #include "core/theme.h"
 #include "core/toast.h"
 #include "core/zoom_controller.h"
-#include "features/project/project_explorer.h"
-#include "features/project/project_explorer_controller.h"
+#include "features/explorer/project_explorer.h"
+#include "features/explorer/project_explorer_controller.h"
 #include "features/project/project_service.h"
 #include "features/project/project_tree_model.h"
-#include "features/project/project_tree_view.h"
+#include "features/explorer/project_tree_view.h"
 #include "project_fixture.h"
 
 #include <QApplication>

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace text_edits {
 
 namespace {
@@ -195,6 +197,16 @@ QString applyTextEdits(QString text, const QList<TextEdit> &edits)
     for (const TextEdit &edit : std::as_const(ordered))
         text.replace(edit.start, edit.removed, edit.inserted);
     return text;
+}
+
+int offsetOf(const QString &text, int line, int column)
+{
+    const int lineNumber = std::clamp(line, 1, lineCount(text));
+    const int start = lineStartOffset(text, lineNumber);
+    qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0)
+        end = text.size();
+    return static_cast<int>(std::min<qsizetype>(start + std::max(column, 1) - 1, end));
 }
 
 } // namespace text_edits

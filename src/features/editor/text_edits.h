@@ -30,6 +30,9 @@ int lineCount(const QString &text);
 // The offset where the 1-based line begins (the line must exist).
 int lineStartOffset(const QString &text, int line);
 
+// The offset in text of a 1-based line and column, each clamped to what exists.
+int offsetOf(const QString &text, int line, int column);
+
 // A line number typed by the user: ASCII digits with an optional sign and
 // surrounding whitespace. nullopt for anything else, Devanagari digits included.
 std::optional<int> parseLineNumber(const QString &input);

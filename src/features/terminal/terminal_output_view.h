@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/editor/location_links.h"
+#include "features/terminal/location_links.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>

@@ -1,0 +1,20 @@
+#include "app/application.h"
+
+#include "core/assets.h"
+
+#include <QApplication>
+#include <QLocale>
+
+namespace application {
+
+void prepare()
+{
+    QApplication::setOrganizationName(QStringLiteral("Tarvik"));
+    QApplication::setApplicationName(QStringLiteral("TarvikIDE"));
+    QApplication::setApplicationVersion(QStringLiteral("0.3.0"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Our fonts come with the binary; nothing is ever fetched at run time.
+    assets::registerFonts();
+}
+
+} // namespace application

@@ -1,0 +1,64 @@
+#include "app/tarvik_desktop_ide.h"
+
+#include "core/navigator.h"
+#include "core/theme.h"
+#include "core/zoom_controller.h"
+#include "core/zoom_shortcuts.h"
+#include "core/zoom_wheel_listener.h"
+#include "features/workspace/editor_screen.h"
+#include "features/project/project_service.h"
+#include "features/project/recent_projects_service.h"
+
+#include <QCloseEvent>
+#include <QTimer>
+
+TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
+    : QMainWindow(parent)
+    , m_zoom(new ZoomController(ZoomController::resetValue, this))
+    , m_recentProjects(new RecentProjectsService(this))
+    , m_projectService(new ProjectService(this))
+    , m_theme(new Theme(*m_zoom, true, this))
+    , m_navigator(new Navigator(this))
+{
+    setWindowTitle(QStringLiteral("तार्विक IDE"));
+    resize(1280, 800);
+
+    // Every opened folder becomes the newest recent project.
+    m_projectService->setOnProjectOpened([this](const QString &path) { m_recentProjects->add(path); });
+    m_recentProjects->load();
+
+    new ZoomWheelListener(*m_zoom, this);
+
+    m_editorScreen = new EditorScreen(services(), m_navigator);
+    new ZoomShortcuts(*m_zoom, m_editorScreen);
+    m_navigator->push(m_editorScreen);
+    setCentralWidget(m_navigator);
+}
+
+TarvikDesktopIDE::~TarvikDesktopIDE()
+{
+    // The screens go before the services they use.
+    delete m_navigator;
+}
+
+// Unsaved buffers are not dropped without asking: the window stays open
+// unless the user chooses to go on.
+void TarvikDesktopIDE::closeEvent(QCloseEvent *event)
+{
+    if (m_closeConfirmed || !m_editorScreen->hasUnsavedChanges()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_editorScreen->confirmDiscardChanges([self = QPointer(this)](bool goOn) {
+        if (!goOn || !self)
+            return;
+        self->m_closeConfirmed = true;
+        QTimer::singleShot(0, self, &QWidget::close);
+    });
+}
+
+AppServices TarvikDesktopIDE::services()
+{
+    return {*m_projectService, *m_recentProjects, *m_zoom, *m_theme};
+}

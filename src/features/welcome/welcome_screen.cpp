@@ -1,0 +1,295 @@
+#include "features/welcome/welcome_screen.h"
+
+#include "core/colors.h"
+#include "core/file_dialogs.h"
+#include "core/icons.h"
+#include "core/theme.h"
+#include "core/zoom_controller.h"
+#include "features/commands/command_registry.h"
+#include "features/commands/ide_commands.h"
+#include "features/commands/ide_menu_bar.h"
+#include "core/logo_view.h"
+#include "features/welcome/recent_project_tile.h"
+#include "features/welcome/sidebar_item.h"
+#include "features/welcome/welcome_button.h"
+#include "features/welcome/new_project_screen.h"
+#include "features/project/project_service.h"
+#include "features/project/recent_projects_service.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int shownRecentProjects = 5;
+constexpr QRgb sidebarBackground = 0xFF232333;
+constexpr QRgb subtitleColor = 0xFF9E9E9E;
+constexpr QRgb smallGrey = 0xFF757575;
+
+QLabel *namedLabel(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(objectName);
+    return label;
+}
+
+// The gaps around a label go into its style sheet, where the sheet cannot
+// override them.
+void styleLabel(QWidget *root, const QString &objectName, const QFont &font, const QString &color,
+                QMargins padding = {})
+{
+    if (auto *label = root->findChild<QLabel *>(objectName)) {
+        label->setFont(font);
+        label->setStyleSheet(QStringLiteral("color: %1; padding: %2px %3px %4px %5px;")
+                                 .arg(color)
+                                 .arg(padding.top())
+                                 .arg(padding.right())
+                                 .arg(padding.bottom())
+                                 .arg(padding.left()));
+    }
+}
+
+} // namespace
+
+WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+    , m_commands(new CommandRegistry(ide_commands::all(), this))
+    , m_menuBar(nullptr)
+{
+    setObjectName(QStringLiteral("welcomePage"));
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+
+    registerCommands();
+    m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, this);
+
+    m_divider = new QWidget(this);
+    m_divider->setObjectName(QStringLiteral("welcomeDivider"));
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(buildSidebar());
+    row->addWidget(m_divider);
+    row->addWidget(buildMainArea(), 1);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_menuBar);
+    column->addLayout(row, 1);
+
+    m_commands->bindKeys(this);
+    rebuildRecentProjects();
+    connect(&m_services.recent, &RecentProjectsService::changed, this, &WelcomeScreen::rebuildRecentProjects);
+    applyTheme();
+    connect(&m_services.theme, &Theme::changed, this, &WelcomeScreen::applyTheme);
+}
+
+QWidget *WelcomeScreen::buildSidebar()
+{
+    Theme &theme = m_services.theme;
+    m_sidebar = new QWidget(this);
+    m_sidebar->setObjectName(QStringLiteral("welcomeSidebar"));
+    m_sidebar->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(m_sidebar);
+    column->addWidget(namedLabel(QStringLiteral("मेनु"), QStringLiteral("sidebarSection"), m_sidebar));
+    column->addWidget(new detail::SidebarItem(theme, icons::folder, QStringLiteral("प्रोजेक्टहरू"), true,
+                                              [this] { m_nav = WelcomeNav::projects; }, m_sidebar));
+    column->addWidget(new detail::SidebarItem(theme, icons::createNewFolder, QStringLiteral("नयाँ प्रोजेक्ट"), false,
+                                              [this] { newProject(); }, m_sidebar));
+    column->addWidget(new detail::SidebarItem(theme, icons::folderOpen, QStringLiteral("प्रोजेक्ट खोल्नुहोस्"), false,
+                                              [this] { openProject(); }, m_sidebar));
+    column->addWidget(new detail::SidebarItem(theme, icons::science, QStringLiteral("नमुना प्रोजेक्ट"), false,
+                                              [this] { openSamples(); }, m_sidebar));
+    column->addStretch(1);
+    column->addWidget(namedLabel(QStringLiteral("Tarvik IDE v0.3.0"), QStringLiteral("versionLine"), m_sidebar));
+    return m_sidebar;
+}
+
+QWidget *WelcomeScreen::buildMainArea()
+{
+    Theme &theme = m_services.theme;
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("welcomeMainArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *canvas = new QWidget(scroll);
+    canvas->setObjectName(QStringLiteral("welcomeCanvas"));
+
+    m_mainColumn = new QWidget(canvas);
+    m_mainColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *column = new QVBoxLayout(m_mainColumn);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new LogoView(theme, 88, m_mainColumn), 0, Qt::AlignHCenter);
+    column->addWidget(namedLabel(QStringLiteral("तार्विक IDE"), QStringLiteral("welcomeTitle"), m_mainColumn), 0,
+                      Qt::AlignHCenter);
+    column->addWidget(namedLabel(QStringLiteral("Tarvik Programming Language"), QStringLiteral("welcomeSubtitle"),
+                                 m_mainColumn),
+                      0, Qt::AlignHCenter);
+
+    auto *buttons = new QWidget(m_mainColumn);
+    buttons->setObjectName(QStringLiteral("welcomeButtons"));
+    auto *buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, 0, 0, 0);
+    auto *create = new detail::WelcomeButton(theme, icons::createNewFolder, QStringLiteral("नयाँ प्रोजेक्ट"), true, buttons);
+    auto *open = new detail::WelcomeButton(theme, icons::folderOpen, QStringLiteral("प्रोजेक्ट खोल्नुहोस्"), false, buttons);
+    connect(create, &QPushButton::clicked, this, &WelcomeScreen::newProject);
+    connect(open, &QPushButton::clicked, this, &WelcomeScreen::openProject);
+    buttonRow->addWidget(create);
+    buttonRow->addWidget(open);
+    column->addWidget(buttons, 0, Qt::AlignHCenter);
+
+    m_recentSection = new QWidget(m_mainColumn);
+    m_recentSection->setObjectName(QStringLiteral("recentSection"));
+    auto *section = new QVBoxLayout(m_recentSection);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(0);
+    section->addWidget(namedLabel(QStringLiteral("भर्खरका प्रोजेक्टहरू"), QStringLiteral("recentHeading"), m_recentSection));
+    section->addWidget(namedLabel(QStringLiteral("Recent projects"), QStringLiteral("recentSubheading"), m_recentSection));
+    m_recentTiles = new QVBoxLayout;
+    m_recentTiles->setContentsMargins(0, 0, 0, 0);
+    section->addLayout(m_recentTiles);
+    column->addWidget(m_recentSection);
+
+    // Centred both ways inside the scrolling area.
+    auto *centreRow = new QHBoxLayout;
+    centreRow->addStretch(1);
+    centreRow->addWidget(m_mainColumn, 100);
+    centreRow->addStretch(1);
+    auto *centre = new QVBoxLayout(canvas);
+    centre->addStretch(1);
+    centre->addLayout(centreRow);
+    centre->addStretch(1);
+    scroll->setWidget(canvas);
+    return scroll;
+}
+
+// Without a project only these commands can act; the others stay disabled.
+void WelcomeScreen::registerCommands()
+{
+    ZoomController &zoom = m_services.zoom;
+    m_commands->setHandler(QStringLiteral("new_project"), [this] { newProject(); });
+    m_commands->setHandler(QStringLiteral("open_project"), [this] { openProject(); });
+    m_commands->setHandler(QStringLiteral("samples"), [this] { openSamples(); });
+    m_commands->setHandler(QStringLiteral("zoom_in"), [&zoom] { zoom.zoomIn(); });
+    m_commands->setHandler(QStringLiteral("zoom_out"), [&zoom] { zoom.zoomOut(); });
+    m_commands->setHandler(QStringLiteral("zoom_reset"), [&zoom] { zoom.reset(); });
+    m_commands->setHandler(QStringLiteral("about"), [this] { showAbout(); });
+}
+
+QList<detail::RecentProjectTile *> WelcomeScreen::recentTiles() const
+{
+    QList<detail::RecentProjectTile *> tiles;
+    for (int i = 0; i < m_recentTiles->count(); ++i) {
+        if (auto *tile = qobject_cast<detail::RecentProjectTile *>(m_recentTiles->itemAt(i)->widget()))
+            tiles.append(tile);
+    }
+    return tiles;
+}
+
+QList<detail::SidebarItem *> WelcomeScreen::sidebarItems() const
+{
+    return m_sidebar->findChildren<detail::SidebarItem *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void WelcomeScreen::rebuildRecentProjects()
+{
+    // The old tiles go later: this may run from the click of one of their own remove buttons.
+    while (QLayoutItem *item = m_recentTiles->takeAt(0)) {
+        if (QWidget *tile = item->widget()) {
+            tile->hide();
+            tile->deleteLater();
+        }
+        delete item;
+    }
+    const QStringList paths = m_services.recent.paths().mid(0, shownRecentProjects);
+    for (const QString &path : paths) {
+        ProjectService &project = m_services.project;
+        RecentProjectsService &recent = m_services.recent;
+        auto *tile = new detail::RecentProjectTile(
+            m_services.theme, path, [&project, path] { project.openProject(path); },
+            [&recent, path] { recent.remove(path); }, m_recentSection);
+        m_recentTiles->addWidget(tile);
+        tile->show();
+    }
+    m_recentSection->setVisible(!paths.isEmpty());
+}
+
+void WelcomeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The shortcuts act while the focus lies inside the screen, also before anything was clicked.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (isVisible() && (!focus || !isAncestorOf(focus)))
+            setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void WelcomeScreen::applyTheme()
+{
+    Theme &theme = m_services.theme;
+    setStyleSheet(QStringLiteral("QWidget#welcomePage { background: %1; }"
+                                 "QWidget#welcomeSidebar { background: %2; }"
+                                 "QWidget#welcomeDivider { background: %3; }"
+                                 "QScrollArea#welcomeMainArea, QWidget#welcomeCanvas { background: %1; }")
+                      .arg(colors::css(colors::background), colors::css(sidebarBackground),
+                           colors::css(colors::divider)));
+    m_sidebar->setFixedWidth(theme.px(216));
+    m_sidebar->layout()->setContentsMargins(theme.px(12), theme.px(16), theme.px(12), theme.px(16));
+    m_sidebar->layout()->setSpacing(theme.px(4));
+    m_divider->setFixedWidth(std::max(1, theme.px(1)));
+
+    QFont title = theme.uiFont(30, QFont::Bold);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, theme.pxF(2));
+    styleLabel(this, QStringLiteral("welcomeTitle"), title, QStringLiteral("white"), {0, theme.px(20), 0, 0});
+    styleLabel(this, QStringLiteral("welcomeSubtitle"), theme.uiFont(13), colors::css(subtitleColor),
+               {0, theme.px(6), 0, 0});
+    QFont section = theme.uiFont(11, QFont::DemiBold);
+    section.setLetterSpacing(QFont::AbsoluteSpacing, theme.pxF(1));
+    styleLabel(this, QStringLiteral("sidebarSection"), section, colors::css(smallGrey),
+               {theme.px(12), 0, 0, theme.px(8)});
+    styleLabel(this, QStringLiteral("versionLine"), theme.codeFont(11), colors::css(colors::dimText),
+               {theme.px(12), 0, 0, 0});
+    styleLabel(this, QStringLiteral("recentHeading"), theme.uiFont(16, QFont::DemiBold), QStringLiteral("white"));
+    styleLabel(this, QStringLiteral("recentSubheading"), theme.uiFont(11), colors::css(smallGrey));
+
+    m_mainColumn->layout()->setContentsMargins(theme.px(24), theme.px(32), theme.px(24), theme.px(32));
+    m_mainColumn->setMaximumWidth(theme.px(560) + 2 * theme.px(24));
+    // The gaps above the buttons and the recent projects.
+    auto *buttons = findChild<QWidget *>(QStringLiteral("welcomeButtons"));
+    buttons->setContentsMargins(0, theme.px(32), 0, 0);
+    buttons->layout()->setSpacing(theme.px(12));
+    m_recentSection->setContentsMargins(0, theme.px(40), 0, 0);
+    m_recentSection->layout()->setSpacing(theme.px(2));
+    m_recentTiles->setSpacing(theme.px(8));
+    m_recentTiles->setContentsMargins(0, theme.px(12), 0, 0);
+}
+
+void WelcomeScreen::openProject()
+{
+    if (const std::optional<QString> folder = core::pickFolder(this))
+        m_services.project.openProject(*folder);
+}
+
+void WelcomeScreen::openSamples()
+{
+    m_services.project.createSamples();
+}
+
+void WelcomeScreen::newProject()
+{
+    openNewProjectScreen(this, m_services);
+}
+
+void WelcomeScreen::showAbout()
+{
+    showIdeAboutDialog(this, m_services.theme);
+}

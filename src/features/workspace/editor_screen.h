@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/app_services.h"
+#include "features/run/bottom_panel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class BottomPanel;
+class CodeEditor;
+class CommandRegistry;
+class CompilerJob;
+class EditorStatusBar;
+class EditorTabBar;
+class EditorToolBar;
+class EmptyEditorState;
+class FindBar;
+class FindSession;
+class HighlightController;
+class IdeMenuBar;
+class ProjectExplorerController;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+class TerminalManager;
+
+// The home view: the welcome page while no project is open, otherwise the
+// workspace (tool bar, menu bar, explorer, find bar, tabs, editor, bottom
+// panel, status bar). Every workspace command is a member of this screen; the
+// key table, the bars, the menus and the explorer only call them.
+class EditorScreen : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorScreen(AppServices services, QWidget *parent = nullptr);
+    ~EditorScreen() override;
+
+    // Asks before dirty buffers are dropped (the discard dialog); calls done(true) to go on.
+    void confirmDiscardChanges(std::function<void(bool)> done);
+    bool hasUnsavedChanges() const;
+
+    HighlightController &editorController() const { return *m_editorController; }
+    ProjectExplorerController &explorerController() const { return *m_explorerController; }
+    // The code editor while a tab is active, else nullptr.
+    CodeEditor *codeEditor() const { return m_codeEditor; }
+    bool showBottomPanel() const { return m_showBottomPanel; }
+    BottomPanelTab bottomTab() const { return m_bottomTab; }
+    TerminalManager &terminalManager() const { return *m_terminalManager; }
+    int caretLine() const { return m_caretLine; }
+    int caretColumn() const { return m_caretColumn; }
+
+private:
+    friend class TstEditorScreen;
+    friend class TstEditorScreenFind;
+    friend class TstEditorScreenRun;
+
+    // --- layout ---
+    void buildWorkspace();
+    QWidget *buildEditorColumn();
+    QWidget *createWelcomePage();
+    QWidget *createExplorer();
+    BottomPanel *createBottomPanel();
+    void registerCommands();
+    void rebuild();
+    void showEditorIfTabActive();
+    void takeFocusIfNobodyHasIt();
+    void applyTheme();
+
+    // --- tabs and buffers ---
+    void openFile();
+    void showUnreadable(bool unreadable);
+    void commitCurrentBuffer();
+    void switchToTab(const QString &path);
+    void openLocation(const QString &path, int line, int column);
+    void closeTab(const QString &path);
+    void closeActiveTab();
+    void cycleTabs(bool forward);
+    void onEditorValueChanged();
+    void onFileChangedOnDisk(const QString &path, bool dirty);
+    void saveFile();
+
+    // --- project level ---
+    void openProject();
+    void newProject();
+    void goHome();
+    void openSamples();
+    void newFile();
+    void newFolder();
+    QString createTargetDir() const;
+    void quickOpen();
+    void showCommandPalette();
+    void showAbout();
+    void renameSelectedNode();
+    void deleteSelectedNode();
+
+    // --- editing ---
+    enum class EditIntent { undo, redo, cut, copy, paste, selectAll };
+    void dispatchEditIntent(EditIntent intent);
+    void openFind(bool replace);
+    void showGoToLineDialog();
+    void toggleLineComment();
+
+    // --- build and run, bottom panel ---
+    std::optional<QString> activeTarvikSource(const QString &refusal);
+    void compileCode();
+    void runCode();
+    void stopRun();
+    void runInTerminal();
+    void setShowBottomPanel(bool show);
+    void toggleBottomPanel();
+    void updateBottomPanel();
+
+    AppServices m_services;
+    HighlightController *m_editorController;
+    ProjectExplorerController *m_explorerController;
+    TerminalManager *m_terminalManager;
+    CommandRegistry *m_commands;
+
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_explorer = nullptr;
+    QWidget *m_welcomePage = nullptr;
+    QWidget *m_workspace = nullptr;
+    EditorToolBar *m_toolBar = nullptr;
+    IdeMenuBar *m_menuBar = nullptr;
+    FindBar *m_findBar = nullptr;
+    FindSession *m_find = nullptr;
+    EditorTabBar *m_tabBar = nullptr;
+    QLabel *m_unreadableNotice = nullptr;
+    QStackedWidget *m_editorArea = nullptr;
+    EmptyEditorState *m_emptyState = nullptr;
+    CodeEditor *m_codeEditor = nullptr;
+    BottomPanel *m_bottomPanel = nullptr;
+    EditorStatusBar *m_statusBar = nullptr;
+
+    // The path whose text the editor holds; edits go only into its buffer.
+    std::optional<QString> m_loadedPath;
+    // The loaded file could not be read or decoded: read-only, never written back.
+    bool m_loadedUnreadable = false;
+    bool m_showBottomPanel = true;
+    BottomPanelTab m_bottomTab = BottomPanelTab::terminal;
+    QString m_compileOutput;
+    QString m_compileError;
+    bool m_isCompiling = false;
+    QString m_runOutput;
+    QString m_runError;
+    bool m_isRunning = false;
+    QPointer<CompilerJob> m_compileJob;
+    QPointer<CompilerJob> m_runJob;
+    int m_caretLine = 1;
+    int m_caretColumn = 1;
+};

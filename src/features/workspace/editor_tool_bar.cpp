@@ -1,0 +1,87 @@
+#include "features/workspace/editor_tool_bar.h"
+
+#include "core/colors.h"
+#include "core/icons.h"
+#include "core/logo_view.h"
+#include "core/theme.h"
+#include "features/commands/command_registry.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+namespace {
+
+constexpr QRgb defaultIcon = 0xFFD4D4D4;
+
+} // namespace
+
+EditorToolBar::EditorToolBar(Theme &theme, CommandRegistry &commands, QWidget *parent)
+    : QWidget(parent)
+    , m_theme(theme)
+    , m_commands(commands)
+    , m_title(new QLabel(QStringLiteral("तार्विक"), this))
+    , m_save(addButton(QStringLiteral("saveButton"), QStringLiteral("सुरक्षित गर्नुहोस्")))
+    , m_run(addButton(QStringLiteral("runButton"), QStringLiteral("चलाउनुहोस्")))
+    , m_terminal(addButton(QStringLiteral("terminalButton"), QStringLiteral("टर्मिनल")))
+{
+    setObjectName(QStringLiteral("editorToolBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    connect(m_save, &QToolButton::clicked, this, [this] { m_commands.run(QStringLiteral("save")); });
+    connect(m_run, &QToolButton::clicked, this,
+            [this] { m_commands.run(m_busy ? QStringLiteral("stop") : QStringLiteral("run")); });
+    connect(m_terminal, &QToolButton::clicked, this, [this] { m_commands.run(QStringLiteral("terminal")); });
+
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(new LogoView(theme, 24, this));
+    row->addWidget(m_title);
+    row->addStretch();
+    row->addWidget(m_save);
+    row->addWidget(m_run);
+    row->addWidget(m_terminal);
+    applyTheme();
+    connect(&m_theme, &Theme::changed, this, &EditorToolBar::applyTheme);
+}
+
+QToolButton *EditorToolBar::addButton(const QString &objectName, const QString &tooltip)
+{
+    auto *button = new QToolButton(this);
+    button->setObjectName(objectName);
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void EditorToolBar::setTerminalVisible(bool visible)
+{
+    m_terminalVisible = visible;
+    m_terminal->setIcon(
+        icons::icon(m_theme, icons::terminal, colors::of(visible ? colors::accent : defaultIcon), 20));
+}
+
+void EditorToolBar::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_run->setToolTip(busy ? QStringLiteral("रोक्नुहोस्") : QStringLiteral("चलाउनुहोस्"));
+    m_run->setIcon(busy ? icons::icon(m_theme, icons::stop, colors::of(colors::errorBright), 20)
+                        : icons::icon(m_theme, icons::playArrow, colors::of(colors::success), 20));
+}
+
+void EditorToolBar::applyTheme()
+{
+    QFont title = m_theme.uiFont(16, QFont::Bold);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, m_theme.pxF(1.2));
+    m_title->setFont(title);
+    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    const QSize iconSize(m_theme.px(20), m_theme.px(20));
+    for (QToolButton *button : {m_save, m_run, m_terminal})
+        button->setIconSize(iconSize);
+    m_save->setIcon(icons::icon(m_theme, icons::save, colors::of(defaultIcon), 20));
+    setBusy(m_busy);
+    setTerminalVisible(m_terminalVisible);
+    layout()->setContentsMargins(m_theme.px(8), m_theme.px(8), m_theme.px(8), m_theme.px(8));
+    layout()->setSpacing(m_theme.px(8));
+    setStyleSheet(QStringLiteral("#editorToolBar { background: %1; }").arg(colors::css(colors::panel)));
+}

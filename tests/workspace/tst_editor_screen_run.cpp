@@ -1,0 +1,456 @@
+#include "editor_screen_fixture.h"
+#include "fake_compiler.h"
+#include "process_probe.h"
+
+#include "features/run/compiler_service.h"
+#include "features/run/bottom_panel.h"
+#include "features/run/busy_indicator.h"
+#include "features/run/console_view.h"
+#include "features/editor/code_editor.h"
+#include "features/editor/highlight_controller.h"
+#include "features/terminal/terminal_manager.h"
+#include "features/terminal/terminal_output_view.h"
+#include "features/terminal/terminal_panel.h"
+#include "features/terminal/terminal_session.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QStandardPaths>
+#include <QToolButton>
+
+namespace {
+
+const QString compileWrongFile = QStringLiteral("कम्पाइल गर्नका लागि .tvk फाइल चयन गर्नुहोस्");
+const QString runWrongFile = QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्");
+const QString compileBusy = QStringLiteral("अर्को कम्पाइल चलिरहेको छ");
+const QString runBusy = QStringLiteral("अर्को प्रोग्राम चलिरहेको छ");
+const QString stopLabel = QStringLiteral("रोक्नुहोस्");
+const QString runLabel = QStringLiteral("चलाउनुहोस्");
+
+// A killed process whose parent is gone may stay a zombie until someone reaps
+// it; it runs no more, which is what counts here.
+bool isRunning(qint64 pid)
+{
+    if (!processIsAlive(pid))
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) != "Z";
+}
+
+} // namespace
+
+class TstEditorScreenRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_originalPath = qgetenv("PATH");
+    }
+
+    void init()
+    {
+        qputenv("PATH", m_originalPath);
+        fake_compiler::putFirstOnPath();
+        f = std::make_unique<EditorScreenFixture>();
+        QVERIFY(f->setUp({{QStringLiteral("main.tvk"), "stdout: saved text\n"},
+                          {QStringLiteral("MAIN.TVK"), "stdout: upper case\n"},
+                          {QStringLiteral("main.tvk.txt"), "stdout: not source\n"},
+                          {QStringLiteral("slow.tvk"), "stdout: slow done\n"}}));
+        m_log = f->path(QStringLiteral("calls.log"));
+        fake_compiler::setLog(m_log);
+        m_release = f->path(QStringLiteral("release"));
+        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("slow.tvk")),
+                                         ("wait-for: " + m_release + "\nstdout: slow done\n").toUtf8()));
+    }
+
+    void cleanup()
+    {
+        // Lets a waiting fake compiler end before the folder goes away.
+        fake_compiler::writeFile(m_release, "go");
+        f.reset();
+        qunsetenv("FAKE_TARVIK_LOG");
+    }
+
+    void cleanupTestCase() { qputenv("PATH", m_originalPath); }
+
+    void activeFileIsChecked_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("refusal");   // empty: accepted
+        QTest::addColumn<QString>("verb");
+
+        QTest::newRow("F7 with MAIN.TVK") << "MAIN.TVK" << int(Qt::Key_F7) << QString() << "build";
+        QTest::newRow("F5 with MAIN.TVK") << "MAIN.TVK" << int(Qt::Key_F5) << QString() << "run";
+        QTest::newRow("F7 with main.tvk.txt") << "main.tvk.txt" << int(Qt::Key_F7) << compileWrongFile << "";
+        QTest::newRow("F5 with main.tvk.txt") << "main.tvk.txt" << int(Qt::Key_F5) << runWrongFile << "";
+    }
+
+    void activeFileIsChecked()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, key);
+        QFETCH(QString, refusal);
+        QFETCH(QString, verb);
+        f->openTab(file);
+        QTest::keyClick(workspace(), Qt::Key(key));
+        if (!refusal.isEmpty()) {
+            QCOMPARE(f->toastMessage(), refusal);
+            QVERIFY(!f->screen->m_isCompiling && !f->screen->m_isRunning);
+            QVERIFY(fake_compiler::calls(m_log).isEmpty());
+            return;
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling && !f->screen->m_isRunning; }, 10000));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{verb, f->path(file)}}));
+    }
+
+    void withoutActiveTabNothingHappens()
+    {
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(!f->screen->m_isCompiling && !f->screen->m_isRunning);
+        QCOMPARE(f->toastMessage(), QString());
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::terminal);
+    }
+
+    void f7CompilesTheSavedText()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return f->controller().text() == QLatin1String("stdout: saved text\n"); }));
+        f->controller().setText(QStringLiteral("stdout: edited text\n"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(f->screen->m_isCompiling);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
+
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("saved text"));
+        QCOMPARE(f->screen->m_compileError, QString());
+        QVERIFY(f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::output);
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->activeTab(), BottomPanelTab::output);
+        QCOMPARE(panel->outputConsole()->textView()->toPlainText(), QStringLiteral("saved text"));
+    }
+
+    void f5SavesFirstAndRunsTheSavedText()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->controller().text().isEmpty(); }));
+        f->controller().setText(QStringLiteral("stdout: edited text\nstderr: line 2: trouble\n"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+
+        QVERIFY(!f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("edited text"));
+        QCOMPARE(f->screen->m_runError, QStringLiteral("line 2: trouble"));
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::debugConsole);
+        QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
+                 QStringLiteral("line 2: trouble"));
+    }
+
+    void playButtonRuns()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::mouseClick(f->screen->findChild<QToolButton *>(QStringLiteral("runButton")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_runOutput.isEmpty(); }, 10000));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+    }
+
+    void secondRunRefusedWhileCompileProceeds()
+    {
+        f->openTab(QStringLiteral("slow.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(f->screen->m_isRunning);
+        QVERIFY(f->screen->m_bottomPanel->debugConsole()->busyIndicator()->isVisibleTo(f->screen->m_bottomPanel->debugConsole()));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QCOMPARE(f->toastMessage(), runBusy);
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(f->screen->m_isCompiling);
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QCOMPARE(f->toastMessage(), compileBusy);
+        QVERIFY(QTest::qWaitFor([&] { return fake_compiler::calls(m_log).size() == 2; }, 10000));
+
+        QVERIFY(fake_compiler::writeFile(m_release, "go"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_isCompiling; }, 10000));
+        const QString slow = f->path(QStringLiteral("slow.tvk"));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{"run", slow}, {"build", slow}}));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("slow done"));
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("slow done"));
+    }
+
+    void missingCompilerIsReported()
+    {
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
+        QCOMPARE(f->screen->m_compileOutput, QString());
+        QVERIFY(f->screen->m_compileError.startsWith(CompilerService::failurePrefix));
+        ConsoleView *console = f->screen->m_bottomPanel->outputConsole();
+        QVERIFY(console->isVisible());
+        QVERIFY(console->textView()->toPlainText().contains(CompilerService::failurePrefix));
+    }
+
+    void finishedRunOpensTheDebugConsole()
+    {
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::mouseClick(f->screen->m_bottomPanel->tabButton(BottomPanelTab::output), Qt::LeftButton);
+        QTest::keyClick(workspace(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(!f->screen->m_bottomPanel->isVisible());
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        QVERIFY(f->screen->m_bottomPanel->isVisible());
+        QCOMPARE(f->screen->m_bottomPanel->activeTab(), BottomPanelTab::debugConsole);
+        QVERIFY(f->screen->m_bottomPanel->debugConsole()->isVisible());
+    }
+
+    void closeAndCtrlBackquoteKeepTheSelectedTab()
+    {
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QTest::mouseClick(panel->tabButton(BottomPanelTab::debugConsole), Qt::LeftButton);
+        QCOMPARE(panel->activeTab(), BottomPanelTab::debugConsole);
+        QTest::mouseClick(panel->closeButton(), Qt::LeftButton);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!f->screen->showBottomPanel());
+        QTest::keyClick(workspace(), Qt::Key_QuoteLeft, Qt::ControlModifier);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->activeTab(), BottomPanelTab::debugConsole);
+        QCOMPARE(f->screen->bottomTab(), BottomPanelTab::debugConsole);
+    }
+
+    void terminalStartsInTheProjectFolder()
+    {
+        QVERIFY(f->screen->m_bottomPanel->terminalPanel());
+        QCOMPARE(f->screen->terminalManager().sessions().size(), 1);
+        QCOMPARE(f->screen->terminalManager().active()->homeDir(), TerminalPanel::canonicalDir(f->root()).value());
+    }
+
+    void stopEndsAnEndlessRunAndWhatItStarted_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Shift+F5") << "keys";
+        QTest::newRow("stop button") << "button";
+        QTest::newRow("menu") << "menu";
+    }
+
+    void stopEndsAnEndlessRunAndWhatItStarted()
+    {
+        QFETCH(QString, how);
+        const QString source = f->path(QStringLiteral("loop.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: partial output\nstderr: partial error\nloop\n"));
+        f->openTab(QStringLiteral("loop.tvk"));
+        QToolButton *button = f->screen->findChild<QToolButton *>(QStringLiteral("runButton"));
+        QCOMPARE(button->toolTip(), runLabel);
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QCOMPARE(button->toolTip(), stopLabel);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
+        QFile looping(source + ".looping");
+        QVERIFY(looping.open(QIODevice::ReadOnly));
+        const QList<QByteArray> pids = looping.readAll().split(' ');
+        QCOMPARE(pids.size(), 2);
+        const qint64 pid = pids.at(0).toLongLong();
+        const qint64 child = pids.at(1).toLongLong();
+        QVERIFY(pid > 0 && child > 0 && isRunning(pid) && isRunning(child));
+
+        if (how == QLatin1String("keys"))
+            QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+        else if (how == QLatin1String("button"))
+            QTest::mouseClick(button, Qt::LeftButton);
+        else
+            menuAction(stopLabel)->trigger();
+
+        QVERIFY(!f->screen->m_isRunning);
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("partial output"));
+        QCOMPARE(f->screen->m_runError, QStringLiteral("partial error\n") + CompilerService::stoppedLine);
+        QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
+                 QStringLiteral("प्रोग्राम रोकियो"));
+        QCOMPARE(button->toolTip(), runLabel);
+        QVERIFY(QTest::qWaitFor([&] { return !isRunning(pid) && !isRunning(child); }, 10000));
+
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(f->screen->m_isRunning);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+    }
+
+    void stopEndsACompile()
+    {
+        const QString source = f->path(QStringLiteral("loop.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: building\nloop\n"));
+        f->openTab(QStringLiteral("loop.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+        QVERIFY(!f->screen->m_isCompiling);
+        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("building"));
+        QCOMPARE(f->screen->m_compileError, CompilerService::stoppedLine);
+    }
+
+    void clickOnAPlaceInOutputOpensIt_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("line");        // {root} stands for the project folder
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("caretLine");
+        QTest::addColumn<int>("caretColumn");
+
+        QTest::newRow("debug console, relative, error text")
+            << "debug" << "पाठ.tvk:2:4: नाम फेला परेन" << "पाठ.tvk:2:4" << 2 << 4;
+        QTest::newRow("output tab, absolute, no column")
+            << "output" << "see {root}/पाठ.tvk:3 here" << "{root}/पाठ.tvk:3" << 3 << 1;
+        QTest::newRow("terminal, relative, column past the line end")
+            << "terminal" << "त्रुटि: पाठ.tvk:1:99" << "पाठ.tvk:1:99" << 1 << 11;
+    }
+
+    void clickOnAPlaceInOutputOpensIt()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, line);
+        QFETCH(QString, link);
+        QFETCH(int, caretLine);
+        QFETCH(int, caretColumn);
+        const QString file = f->path(QStringLiteral("पाठ.tvk"));
+        QVERIFY(fake_compiler::writeFile(file, QStringLiteral("पहिलो लाइन\nदोस्रो लाइन यहाँ\nthird\n").toUtf8()));
+        const QString root = QDir::fromNativeSeparators(f->root());
+        line.replace(QStringLiteral("{root}"), root);
+        link.replace(QStringLiteral("{root}"), root);
+        f->openTab(QStringLiteral("main.tvk"));
+        BottomPanel *panel = f->screen->m_bottomPanel;
+
+        QWidget *target = nullptr;
+        QPoint point;
+        if (where == QLatin1String("terminal")) {
+            TerminalSession *session = f->screen->terminalManager().active();
+            session->addLine(line, 0xFFFFFFFF);
+            TerminalOutputView *view = panel->terminalPanel()->outputView();
+            QVERIFY(QTest::qWaitFor([&] { return view->shownLineCount() == session->lineCount(); }));
+            const QFontMetrics metrics(view->font());
+            const qsizetype row = session->lineCount() - 1;
+            target = view->viewport();
+            // The view's margin is 8 px at zoom 1.
+            point = QPoint(8 + metrics.horizontalAdvance(line.left(line.indexOf(link))) + 3,
+                           8 + int(row) * view->rowHeight() + view->rowHeight() / 2
+                               - view->verticalScrollBar()->value());
+        } else {
+            const bool debug = where == QLatin1String("debug");
+            QTest::mouseClick(panel->tabButton(debug ? BottomPanelTab::debugConsole : BottomPanelTab::output),
+                              Qt::LeftButton);
+            if (debug)
+                panel->setRunState(QStringLiteral("output first"), line, false);
+            else
+                panel->setCompileState(line, QString(), false);
+            QPlainTextEdit *text = (debug ? panel->debugConsole() : panel->outputConsole())->textView();
+            const QTextBlock block = text->document()->lastBlock();
+            QTextCursor cursor(block);
+            cursor.setPosition(block.position() + int(line.indexOf(link)) + 1);
+            target = text->viewport();
+            point = text->cursorRect(cursor).center();
+        }
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
+
+        QVERIFY(QTest::qWaitFor([&] { return f->project.activePath() == file; }));
+        QVERIFY(QTest::qWaitFor([&] { return f->screen->caretLine() == caretLine; }));
+        QCOMPARE(f->screen->caretColumn(), caretColumn);
+        QVERIFY(f->screen->codeEditor()->hasFocus());
+    }
+
+    void ctrlF5RunsTheProgramInANewTerminalWithTypedInput()
+    {
+        const QString source = f->path(QStringLiteral("input.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: ready\n"));
+        f->openTab(QStringLiteral("input.tvk"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->controller().text().isEmpty(); }));
+        f->controller().setText(QStringLiteral("echo-lines: 2\nread-to-eof\n"));
+        TerminalManager &terminals = f->screen->terminalManager();
+        TerminalSession *shell = terminals.active();
+        QTest::mouseClick(f->screen->m_bottomPanel->tabButton(BottomPanelTab::output), Qt::LeftButton);
+
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ControlModifier);
+        QVERIFY(!f->project.isDirty(source));
+        QCOMPARE(terminals.sessions().size(), 2);
+        TerminalSession *session = terminals.active();
+        QVERIFY(session != shell);
+        QCOMPARE(session->title(), QStringLiteral("input.tvk"));
+        QCOMPARE(f->screen->m_bottomPanel->activeTab(), BottomPanelTab::terminal);
+        QVERIFY(session->inputProcess());
+
+        QLineEdit *field = f->screen->m_bottomPanel->terminalPanel()->inputField();
+        for (const QString &typed : {QStringLiteral("पहिलो लाइन"), QStringLiteral("second")}) {
+            EditorScreenFixture::typeText(field, typed);
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(QStringLiteral("got: second")); }, 10000));
+        QStringList lines = texts(*session);
+        QVERIFY2(lines.indexOf(QStringLiteral("got: पहिलो लाइन")) >= 0, qPrintable(lines.join(u'|')));
+        QVERIFY(lines.contains(QStringLiteral("पहिलो लाइन")));   // the echo of the typed line
+        QVERIFY(session->inputProcess());
+
+        QTest::keyClick(field, Qt::Key_D, Qt::ControlModifier);
+        const QString exitLine = QStringLiteral("प्रोग्राम समाप्त भयो (निकास कोड 3)");
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(exitLine); }, 10000));
+        lines = texts(*session);
+        QVERIFY(lines.indexOf(QStringLiteral("stdin: eof")) < lines.indexOf(exitLine));
+        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{"run", source}}));
+
+        // Afterwards the session is an ordinary terminal in the file's folder.
+        QVERIFY(!session->inputProcess());
+        QCOMPARE(session->currentDir(), QDir::toNativeSeparators(QFileInfo(source).absolutePath()));
+        EditorScreenFixture::typeText(field, QStringLiteral("echo shell again"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QVERIFY(QTest::qWaitFor([&] { return texts(*session).contains(QStringLiteral("shell again")); }, 10000));
+
+        // The other session never had a program's input.
+        QCOMPARE(shell->title(), TerminalSession::defaultTitle);
+        QVERIFY(!shell->inputProcess());
+    }
+
+    void editorAndPanelShareTheHeightThreeToOne()
+    {
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QWidget *column = panel->parentWidget();
+        const int upper = column->height() - panel->height() - 1;
+        QVERIFY2(qAbs(upper - 3 * panel->height()) <= 4,
+                 qPrintable(QStringLiteral("%1 vs %2").arg(upper).arg(panel->height())));
+    }
+
+private:
+    static QStringList texts(const TerminalSession &session)
+    {
+        QStringList result;
+        for (const TerminalLine &line : session.lines())
+            result.append(line.text);
+        return result;
+    }
+
+    QAction *menuAction(const QString &label) const
+    {
+        const QList<QAction *> actions = f->screen->findChildren<QAction *>();
+        for (QAction *action : actions) {
+            if (action->text().section(u'\t', 0, 0) == label)
+                return action;
+        }
+        return nullptr;
+    }
+
+    QWidget *workspace() const { return f->screen->findChild<QWidget *>(QStringLiteral("workspace")); }
+
+    std::unique_ptr<EditorScreenFixture> f;
+    QByteArray m_originalPath;
+    QString m_log;
+    QString m_release;
+};
+
+QTEST_MAIN(TstEditorScreenRun)
+#include "tst_editor_screen_run.moc"
