@@ -10,83 +10,15 @@
 # A PNG screenshot of each step is kept in SCREENSHOT_DIR. Exit code 77 (a
 # skip) only when no X server can be started.
 #
-# usage: real_window_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR
-set -uo pipefail
-IDE=$1
-FAKE_BIN=$2
-SHOTS=$3
-HERE=$(cd "$(dirname "$0")" && pwd)
-PY=/usr/bin/python3
-
-skip() { echo "SKIP: $*"; exit 77; }
-fail() { echo "FAIL: $*"; shot "failure"; exit 1; }
-step() { echo "step: $*"; }
-
-command -v Xvfb >/dev/null || skip "Xvfb is not installed"
-command -v xdotool >/dev/null || skip "xdotool is not installed"
-$PY -c 'import Xlib' 2>/dev/null || skip "python3-xlib is not installed"
-
-WORK=$(mktemp -d)
-XVFB_PID=
-IDE_PID=
-cleanup() {
-  [ -n "$IDE_PID" ] && kill "$IDE_PID" 2>/dev/null
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-mkdir -p "$SHOTS"
-rm -f "$SHOTS"/*.png
-shot() { DISPLAY=${DISPLAY:-} $PY "$HERE/xhelper.py" screenshot "$SHOTS/$1.png" 2>/dev/null || true; }
-
-# Wait until a command succeeds, at most $1 tenths of a second.
-wait_for() {
-  local tenths=$1; shift
-  local i
-  for ((i = 0; i < tenths; i++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# --- an X server of our own ---
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
-wait_for 50 xdotool getmouselocation || skip "the X server does not answer"
+# usage: real_window_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+source "$(dirname "$0")/lib.sh"
 
 # --- 1. start on a project folder ---
 PROJECT="$WORK/project"
-mkdir -p "$PROJECT" "$WORK/home"
+mkdir -p "$PROJECT"
 printf 'लेख("नमस्ते")' >"$PROJECT/hello.tvk"
-export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
-export FAKE_TARVIK_LOG="$WORK/compiler.log"
 export PATH="$FAKE_BIN:$PATH"
-unset QT_QPA_PLATFORM
-"$IDE" "$PROJECT" >"$WORK/ide.log" 2>&1 &
-IDE_PID=$!
-
-# xdotool's name patterns do not match Devanagari text, so windows are found by
-# process and their titles compared as strings.
-window_titled() {
-  local w
-  for w in $(xdotool search --onlyvisible --pid "$IDE_PID" 2>/dev/null); do
-    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
-  done
-  return 0
-}
-main_window() { window_titled 'तार्विक IDE'; }
-has_main_window() { [ -n "$(main_window)" ]; }
-wait_for 300 has_main_window || fail "the IDE window did not appear ($(tail -5 "$WORK/ide.log"))"
-WID=$(main_window)
-sleep 1
-xdotool windowfocus --sync "$WID"
+start_ide "$PROJECT"
 shot 1-started
 
 # --- 2. quick open, type, save ---
@@ -123,7 +55,7 @@ shot 3-run
 step "close the window with a dirty buffer"
 xdotool type --delay 30 " dirty"
 sleep 0.3
-$PY "$HERE/xhelper.py" close "$WID"
+close_window "$WID"
 dialog() { window_titled 'बचत नगरिएका परिवर्तनहरू'; }
 has_dialog() { [ -n "$(dialog)" ]; }
 has_no_dialog() { [ -z "$(dialog)" ]; }

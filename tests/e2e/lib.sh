@@ -1,0 +1,87 @@
+# Shared helpers of the real-window tests: each test script sources this file
+# after setting its arguments, gets its own Xvfb, starts the real tarvik-ide
+# and drives it only through keyboard and mouse events, as a user would.
+#
+# A test script is called as: NAME_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+# and exits 0 (pass), 1 (fail) or 77 (skip: no X server could be started).
+set -uo pipefail
+IDE=$1
+FAKE_BIN=$2
+SHOTS=$3
+TARVIK_BIN=${4:-}
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+PY=/usr/bin/python3
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; shot "failure"; [ -f "$WORK/ide.log" ] && tail -20 "$WORK/ide.log"; exit 1; }
+step() { echo "step: $*"; }
+
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+$PY -c 'import Xlib' 2>/dev/null || skip "python3-xlib is not installed"
+
+WORK=$(mktemp -d)
+XVFB_PID=
+IDE_PID=
+cleanup() {
+  [ -n "$IDE_PID" ] && kill "$IDE_PID" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+mkdir -p "$SHOTS"
+rm -f "$SHOTS"/*.png
+shot() { DISPLAY=${DISPLAY:-} $PY "$E2E_DIR/xhelper.py" screenshot "$SHOTS/$1.png" 2>/dev/null || true; }
+
+# Wait until a command succeeds, at most $1 tenths of a second.
+wait_for() {
+  local tenths=$1; shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# --- an X server of our own ---
+exec 3>"$WORK/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+exec 3>&-
+wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
+export DISPLAY=":$(head -1 "$WORK/display")"
+wait_for 50 xdotool getmouselocation || skip "the X server does not answer"
+
+mkdir -p "$WORK/home"
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
+export FAKE_TARVIK_LOG="$WORK/compiler.log"
+unset QT_QPA_PLATFORM USERPROFILE
+
+# Starts the IDE with the given arguments (a project folder, or none for the
+# welcome screen) and waits for its window; WID is the main window.
+start_ide() {
+  "$IDE" "$@" >"$WORK/ide.log" 2>&1 &
+  IDE_PID=$!
+  wait_for 300 has_main_window || fail "the IDE window did not appear"
+  WID=$(main_window)
+  sleep 1
+  xdotool windowfocus --sync "$WID"
+}
+
+# xdotool's name patterns do not match Devanagari text, so windows are found by
+# process and their titles compared as strings.
+window_titled() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$IDE_PID" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$w" 2>/dev/null)" = "$1" ] && { echo "$w"; return 0; }
+  done
+  return 0
+}
+main_window() { window_titled 'तार्विक IDE'; }
+has_main_window() { [ -n "$(main_window)" ]; }
+
+# Asks a window to close, as a window manager's close button does.
+close_window() { $PY "$E2E_DIR/xhelper.py" close "$1"; }
