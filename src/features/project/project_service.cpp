@@ -4,6 +4,7 @@
 #include "features/project/project_scanner.h"
 #include "features/project/project_watcher.h"
 #include "features/project/sample_project.h"
+#include "features/project/text_buffer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +28,7 @@ ProjectFile tabRecord(const QString &name, const QString &path)
 // Strict: any byte sequence that is not UTF-8 makes the whole read fail, so a
 // file in another encoding is never shown (and later saved) mangled. A leading
 // byte-order mark stays in the text so that saving writes the same bytes.
+// Safe on any thread.
 std::optional<QString> readText(const QString &path)
 {
     QFile file(path);
@@ -126,46 +128,45 @@ bool isGone(const QString &path, const QString &deleted)
     return path == deleted || paths::isInside(path, deleted);
 }
 
-using TextMap = QHash<QString, QString>;
+using BufferMap = QHash<QString, TextBuffer *>;
 
-bool remapKeys(TextMap &map, const QString &oldPath, const QString &newPath, bool isFolder)
+bool remapBuffers(BufferMap &map, const QString &oldPath, const QString &newPath, bool isFolder)
 {
-    TextMap remapped;
+    BufferMap remapped;
     bool moved = false;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const std::optional<QString> target = movedPath(it.key(), oldPath, newPath, isFolder);
-        moved = moved || target.has_value();
+        if (target) {
+            it.value()->setPath(*target);
+            moved = true;
+        }
         remapped.insert(target.value_or(it.key()), it.value());
     }
     map.swap(remapped);
     return moved;
 }
 
-bool remapSet(QSet<QString> &set, const QString &oldPath, const QString &newPath, bool isFolder)
+// Takes the buffers at or under a path out of the map.
+QList<TextBuffer *> takeBuffers(BufferMap &map, const QString &deleted)
 {
-    QSet<QString> remapped;
-    bool moved = false;
-    for (const QString &path : std::as_const(set)) {
-        const std::optional<QString> target = movedPath(path, oldPath, newPath, isFolder);
-        moved = moved || target.has_value();
-        remapped.insert(target.value_or(path));
-    }
-    set.swap(remapped);
-    return moved;
-}
-
-bool dropKeys(TextMap &map, const QString &deleted)
-{
-    bool dropped = false;
+    QList<TextBuffer *> taken;
     for (auto it = map.begin(); it != map.end();) {
         if (isGone(it.key(), deleted)) {
+            taken.append(it.value());
             it = map.erase(it);
-            dropped = true;
         } else {
             ++it;
         }
     }
-    return dropped;
+    return taken;
+}
+
+std::optional<TextBuffer::Prepared> readPrepared(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return std::nullopt;
+    return TextBuffer::prepare(*text);
 }
 
 void collectFolders(const QList<ProjectFile> &nodes, QSet<QString> &folders)
@@ -304,9 +305,9 @@ void ProjectService::forgetOpenFiles()
 {
     m_selectedNode.reset();
     m_openTabs.clear();
+    for (TextBuffer *buffer : std::as_const(m_buffers))
+        dropBuffer(buffer);
     m_buffers.clear();
-    m_savedContents.clear();
-    m_unreadable.clear();
     m_activePath.reset();
 }
 
@@ -330,15 +331,58 @@ bool ProjectService::hasTab(const QString &path) const
                        [&](const ProjectFile &tab) { return tab.path == path; });
 }
 
+TextBuffer *ProjectService::createBuffer(const QString &path)
+{
+    auto *buffer = new TextBuffer(path, this);
+    m_buffers.insert(path, buffer);
+    connect(buffer, &TextBuffer::dirtyChanged, this, [this, buffer](bool dirty) {
+        emit dirtyChanged(buffer->path(), dirty);
+        emit changed();
+    });
+    connect(buffer, &TextBuffer::loaded, this, &ProjectService::changed);
+    return buffer;
+}
+
+// A dropped buffer's document may still be on screen until the views have
+// heard of the change, so it goes once control is back in the event loop.
+void ProjectService::dropBuffer(TextBuffer *buffer)
+{
+    disconnect(buffer, nullptr, this, nullptr);
+    buffer->deleteLater();
+}
+
 void ProjectService::loadFromDisk(const QString &path)
 {
-    const std::optional<QString> text = readText(path);
-    m_buffers.insert(path, text.value_or(QString()));
-    m_savedContents.insert(path, text.value_or(QString()));
-    if (text)
-        m_unreadable.remove(path);
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer)
+        buffer = createBuffer(path);
+    if (QFileInfo(path).size() > readInBackgroundBytes) {
+        loadInBackground(*buffer);
+        return;
+    }
+    if (const std::optional<QString> text = readText(path))
+        buffer->load(*text);
     else
-        m_unreadable.insert(path);
+        buffer->loadUnreadable();
+}
+
+// Reading, decoding and preparing a large file take long: they run in the
+// thread pool; a result that another text overtook meanwhile is dropped.
+void ProjectService::loadInBackground(TextBuffer &buffer)
+{
+    const quint64 ticket = buffer.beginLoading();
+    auto *watcher = new QFutureWatcher<std::optional<TextBuffer::Prepared>>(&buffer);
+    connect(watcher, &QFutureWatcherBase::finished, &buffer, [buffer = &buffer, watcher, ticket] {
+        watcher->deleteLater();
+        if (buffer->loadTicket() != ticket)
+            return;
+        std::optional<TextBuffer::Prepared> prepared = watcher->result();
+        if (prepared)
+            buffer->load(std::move(*prepared));
+        else
+            buffer->loadUnreadable();
+    });
+    watcher->setFuture(QtConcurrent::run(&readPrepared, buffer.path()));
 }
 
 void ProjectService::openTab(const ProjectFile &file)
@@ -346,7 +390,8 @@ void ProjectService::openTab(const ProjectFile &file)
     if (!hasTab(file.path)) {
         m_openTabs.append(tabRecord(file.name, file.path));
         // An unreadable file gets another chance each time its tab opens.
-        if (!m_buffers.contains(file.path) || m_unreadable.contains(file.path))
+        const TextBuffer *buffer = m_buffers.value(file.path);
+        if (!buffer || buffer->access() == TextBuffer::Access::unreadable)
             loadFromDisk(file.path);
     }
     m_activePath = file.path;
@@ -401,32 +446,36 @@ void ProjectService::closeTab(const QString &path)
 
 void ProjectService::setBuffer(const QString &path, const QString &text)
 {
-    const auto it = m_buffers.constFind(path);
-    if (it != m_buffers.cend() && *it == text)
+    TextBuffer *buffer = m_buffers.value(path);
+    if (buffer && !buffer->isLoading() && buffer->fileText() == text)
         return;
-    m_buffers.insert(path, text);
+    if (!buffer) {
+        buffer = createBuffer(path);
+        buffer->load(QString());
+    }
+    buffer->setFileText(text);
     emit changed();
 }
 
 bool ProjectService::isDirty(const QString &path) const
 {
-    return buffer(path) != savedContent(path);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer && buffer->isDirty();
 }
 
 bool ProjectService::isUnreadable(const QString &path) const
 {
-    return m_unreadable.contains(path);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer && buffer->access() == TextBuffer::Access::unreadable;
 }
 
 std::optional<QString> ProjectService::readFile(const QString &path)
 {
-    if (const auto it = m_buffers.constFind(path); it != m_buffers.cend())
-        return *it;
+    if (const TextBuffer *buffer = m_buffers.value(path))
+        return buffer->fileText();
     std::optional<QString> text = readText(path);
     if (text) {
-        m_buffers.insert(path, *text);
-        m_savedContents.insert(path, *text);
-        m_unreadable.remove(path);
+        createBuffer(path)->load(*text);
         watchBufferedFiles();
     }
     return text;
@@ -434,10 +483,11 @@ std::optional<QString> ProjectService::readFile(const QString &path)
 
 bool ProjectService::saveFile(const QString &path, const QString &text)
 {
-    // The empty text an unreadable file opened with must never replace its bytes.
-    // A file deleted since it was read is written back; only a file that could
-    // not be read is refused.
-    if (m_unreadable.contains(path) || !writeText(path, text))
+    // The empty text an unreadable file opened with must never replace its
+    // bytes, nor may a text the editor could not keep or one still loading.
+    // A file deleted since it was read is written back.
+    const TextBuffer *buffer = m_buffers.value(path);
+    if ((buffer && !buffer->isEditable()) || !writeText(path, text))
         return false;
     markSaved(path, text);
     watchBufferedFiles();
@@ -445,22 +495,49 @@ bool ProjectService::saveFile(const QString &path, const QString &text)
     return true;
 }
 
+bool ProjectService::saveBuffer(const QString &path)
+{
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer || !buffer->isEditable() || !writeText(path, buffer->fileText()))
+        return false;
+    buffer->markSaved();
+    watchBufferedFiles();
+    emit changed();
+    return true;
+}
+
 void ProjectService::markSaved(const QString &path, const QString &text)
 {
-    m_buffers.insert(path, text);
-    m_savedContents.insert(path, text);
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer) {
+        buffer = createBuffer(path);
+        buffer->load(text);
+        return;
+    }
+    buffer->setFileText(text);
+    buffer->markSaved();
 }
 
 std::optional<QString> ProjectService::buffer(const QString &path) const
 {
-    const auto it = m_buffers.constFind(path);
-    return it == m_buffers.cend() ? std::nullopt : std::optional<QString>(*it);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer ? std::optional<QString>(buffer->fileText()) : std::nullopt;
 }
 
 std::optional<QString> ProjectService::savedContent(const QString &path) const
 {
-    const auto it = m_savedContents.constFind(path);
-    return it == m_savedContents.cend() ? std::nullopt : std::optional<QString>(*it);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer ? std::optional<QString>(buffer->savedFileText()) : std::nullopt;
+}
+
+TextBuffer *ProjectService::textBuffer(const QString &path) const
+{
+    return m_buffers.value(path);
+}
+
+QStringList ProjectService::bufferedPaths() const
+{
+    return m_buffers.keys();
 }
 
 std::optional<ProjectFile> ProjectService::activeFile() const
@@ -514,9 +591,8 @@ bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
     if (!renamed)
         return false;
     // Texts kept for files that were at the new path once give way to the moved ones.
-    dropKeys(m_buffers, newPath);
-    dropKeys(m_savedContents, newPath);
-    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, newPath); });
+    for (TextBuffer *stale : takeBuffers(m_buffers, newPath))
+        dropBuffer(stale);
     const bool openFilesMoved = repointOpenFiles(oldPath, newPath, isFolder);
     const bool selection = m_selectedNode && m_selectedNode->path == oldPath;
     if (selection)
@@ -537,9 +613,7 @@ bool ProjectService::repointOpenFiles(const QString &oldPath, const QString &new
             moved = true;
         }
     }
-    moved = remapKeys(m_buffers, oldPath, newPath, isFolder) || moved;
-    moved = remapKeys(m_savedContents, oldPath, newPath, isFolder) || moved;
-    remapSet(m_unreadable, oldPath, newPath, isFolder);
+    moved = remapBuffers(m_buffers, oldPath, newPath, isFolder) || moved;
     if (m_activePath) {
         if (const std::optional<QString> target = movedPath(*m_activePath, oldPath, newPath, isFolder)) {
             m_activePath = target;
@@ -566,9 +640,10 @@ bool ProjectService::deleteFile(const QString &path)
 bool ProjectService::dropOpenFiles(const QString &path)
 {
     bool dropped = m_openTabs.removeIf([&](const ProjectFile &tab) { return isGone(tab.path, path); }) > 0;
-    dropped = dropKeys(m_buffers, path) || dropped;
-    dropped = dropKeys(m_savedContents, path) || dropped;
-    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, path); });
+    const QList<TextBuffer *> gone = takeBuffers(m_buffers, path);
+    for (TextBuffer *buffer : gone)
+        dropBuffer(buffer);
+    dropped = dropped || !gone.isEmpty();
     if (m_activePath && isGone(*m_activePath, path)) {
         m_activePath = m_openTabs.isEmpty() ? std::nullopt : std::optional<QString>(m_openTabs.last().path);
         dropped = true;
@@ -619,7 +694,7 @@ void ProjectService::onChangedOnDisk(const QSet<QString> &folders, const QSet<QS
         const bool touched = files.contains(path) || std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
                                  return isDirectChild(path, folder);
                              });
-        if (touched && m_buffers.contains(path))
+        if (touched)
             followDisk(path);
     }
 }
@@ -641,20 +716,24 @@ void ProjectService::rescanForDisk()
 }
 
 // A vanished file keeps its buffer; an unreadable one gets its next chance when
-// its tab opens again; a text equal to the saved one is our own save.
+// its tab opens again; a text equal to the saved one is our own save. A clean
+// buffer takes the new text as one undo step of only what differs, so an
+// editor showing it keeps the caret with the text around it.
 void ProjectService::followDisk(const QString &path)
 {
-    if (m_unreadable.contains(path))
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer || buffer->access() == TextBuffer::Access::unreadable || buffer->isLoading())
         return;
     const std::optional<QString> text = readText(path);
-    if (!text || text == savedContent(path))
+    if (!text || *text == buffer->savedFileText())
         return;
-    if (isDirty(path)) {
+    if (buffer->isDirty()) {
         if (hasTab(path))
             emit fileChangedOnDisk(path, true);
         return;
     }
-    markSaved(path, *text);
+    buffer->setFileText(*text);
+    buffer->markSaved();
     emit changed();
     emit fileChangedOnDisk(path, false);
 }
