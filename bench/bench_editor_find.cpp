@@ -97,9 +97,21 @@ void runUntil(const std::function<bool()> &ready)
     loop.exec();
 }
 
+// The longest UI-thread block: wall clock and the thread's own CPU time.
+struct Block
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+QString blockText(Block block)
+{
+    return QStringLiteral("%1 ms (CPU %2 ms)").arg(block.wallMs, 0, 'f', 1).arg(block.cpuMs, 0, 'f', 1);
+}
+
 // Runs the actions one per event-loop turn, `gapMs` apart, while the UI
 // thread is watched; then waits until settled() holds.
-double longestBlockMs(const QList<std::function<void()>> &actions, int gapMs, const std::function<bool()> &settled)
+Block longestBlock(const QList<std::function<void()>> &actions, int gapMs, const std::function<bool()> &settled)
 {
     UiBlockMonitor monitor;
     monitor.start();
@@ -112,7 +124,7 @@ double longestBlockMs(const QList<std::function<void()>> &actions, int gapMs, co
     keys.start(gapMs);
     runUntil([&] { return next == actions.size() && settled(); });
     monitor.stop();
-    return monitor.longestMs();
+    return {monitor.longestMs(), monitor.longestCpuMs()};
 }
 
 } // namespace
@@ -159,12 +171,12 @@ int main(int argc, char **argv)
             keys << [&] { session.findNext(true); };
         QElapsedTimer typed;
         typed.start();
-        const double block = longestBlockMs(keys, 30, [&] { return !counting(); });
+        const Block block = longestBlock(keys, 30, [&] { return !counting(); });
         const double counted = typed.nsecsElapsed() / 1e6;
         const QString name = QStringLiteral("editor_find typing the query and Enter in 7 MB, %1 matches, longest UI block")
                                  .arg(60000 * perLine);
-        std::printf("%s\t%.1f ms (all counted after %.0f ms)\t< 16 ms\t%.1fx one pass\n", qPrintable(name), block,
-                    counted, block / largePass);
+        std::printf("%s\t%s, all counted after %.0f ms\t< 16 ms\t%.1fx one pass\n", qPrintable(name),
+                    qPrintable(blockText(block)), counted, block.cpuMs / largePass);
         session.closeFind();
     }
 
@@ -178,11 +190,11 @@ int main(int argc, char **argv)
         runUntil([&] { return !counting(); });
         QElapsedTimer total;
         total.start();
-        const double block = longestBlockMs({[&] { session.replaceAll(); }}, 0,
-                                            [&] { return !session.isReplacing(controller.document()); });
+        const Block block = longestBlock({[&] { session.replaceAll(); }}, 0,
+                                         [&] { return !session.isReplacing(controller.document()); });
         const double totalMs = total.nsecsElapsed() / 1e6;
-        std::printf("%s\t%.1f ms, longest UI block %.1f ms\t< %.0f ms, block < 50 ms\t%.1fx one pass\n", name, totalMs,
-                    block, goalMs, totalMs / pass);
+        std::printf("%s\t%.1f ms, longest UI block %s\t< %.0f ms, block < 50 ms\t%.1fx one pass\n", name, totalMs,
+                    qPrintable(blockText(block)), goalMs, totalMs / pass);
     };
     const QString packed = packedText();
     const double packedPass = medianMs(5, [] {}, [&] { lineFeeds = packed.count(u'\n'); });

@@ -53,10 +53,12 @@ for file in "$WORK/lines/big.tvk" "$WORK/large/huge.tvk"; do
     "$label" "$(ms "$ide99")" "$(ms "$ide50")" "$(ms "$min99")" "$(ms "$min50")" "$(ratio "$ide99" "$min99")"
 done
 
-read -r ide_block ide_total < <("$IDE" open "$WORK/large/huge.tvk")
-read -r min_block min_total < <("$MINIMAL" open "$WORK/large/huge.tvk")
-printf 'opening a 10 MB file, longest UI block\t%s ms, all of it shown after %s ms (bare QPlainTextEdit: %s ms block, %s ms)\t< 50 ms block\t%s\n' \
-  "$ide_block" "$ide_total" "$min_block" "$min_total" "$(ratio "$ide_block" "$min_block")"
+# Longest UI blocks: wall clock, then the UI thread's own CPU time (the
+# machine may be shared).
+read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/large/huge.tvk")
+read -r min_block min_cpu min_total < <("$MINIMAL" open "$WORK/large/huge.tvk")
+printf 'opening a 10 MB file, longest UI block\t%s ms (CPU %s ms), all shown after %s ms (bare QPlainTextEdit: %s ms block, CPU %s ms)\t< 50 ms block\t%s\n' \
+  "$ide_block" "$ide_cpu" "$ide_total" "$min_block" "$min_cpu" "$(ratio "$ide_cpu" "$min_cpu")"
 
-switch_block=$("$IDE" switch "$WORK/large/huge.tvk" "$WORK/large/small.tvk")
-printf 'switching tabs to and from a 10 MB file, longest UI block\t%s ms\t< 16 ms\t-\n' "$switch_block"
+read -r switch_block switch_cpu < <("$IDE" switch "$WORK/large/huge.tvk" "$WORK/large/small.tvk")
+printf 'switching tabs to and from a 10 MB file, longest UI block\t%s ms (CPU %s ms)\t< 16 ms\t-\n' "$switch_block" "$switch_cpu"

@@ -10,11 +10,12 @@
 //   window_bench typing FILE        per-keystroke time in microseconds from the key event
 //                                   to the end of the repaint, 1,000 keys typed in the
 //                                   middle of FILE; prints p50 and p99
-//   window_bench open FILE          the longest UI-thread block (ms) while FILE opens,
-//                                   and the time (ms) until all of it is in the editor;
+//   window_bench open FILE          the longest UI-thread block (ms, wall clock and the
+//                                   thread's CPU time) while FILE opens, and the time (ms)
+//                                   until all of it is in the editor;
 //                                   the IDE opens it as the user does (Ctrl+P, its name,
 //                                   Enter), the reference with setPlainText
-//   window_bench switch FILE OTHER  (IDE only) the longest UI-thread block (ms) while
+//   window_bench switch FILE OTHER  (IDE only) the longest UI-thread block (ms, wall and CPU) while
 //                                   Ctrl+Tab goes back and forth between the two files
 #include <QApplication>
 #include <QEventLoop>
@@ -176,6 +177,7 @@ struct Opened
 {
     QPlainTextEdit *editor = nullptr;
     double longestBlockMs = 0;
+    double longestBlockCpuMs = 0;
     double totalMs = 0;
 };
 
@@ -199,6 +201,7 @@ Opened openFile(QWidget &window, const QString &file)
     opened.totalMs = total.nsecsElapsed() / 1e6;
     monitor.stop();
     opened.longestBlockMs = monitor.longestMs();
+    opened.longestBlockCpuMs = monitor.longestCpuMs();
     return opened;
 }
 #else
@@ -206,6 +209,7 @@ struct Opened
 {
     QPlainTextEdit *editor = nullptr;
     double longestBlockMs = 0;
+    double longestBlockCpuMs = 0;
     double totalMs = 0;
 };
 
@@ -229,6 +233,7 @@ Opened openFile(QWidget &window, const QString &file)
     opened.totalMs = total.nsecsElapsed() / 1e6;
     monitor.stop();
     opened.longestBlockMs = monitor.longestMs();
+    opened.longestBlockCpuMs = monitor.longestCpuMs();
     return opened;
 }
 #endif
@@ -297,7 +302,7 @@ int openTimes(QWidget &window, const QString &file)
         std::fprintf(stderr, "could not open %s\n", qPrintable(file));
         return 1;
     }
-    std::printf("%.1f %.1f\n", opened.longestBlockMs, opened.totalMs);
+    std::printf("%.1f %.1f %.1f\n", opened.longestBlockMs, opened.longestBlockCpuMs, opened.totalMs);
     return 0;
 }
 
@@ -326,7 +331,7 @@ int switchTabs(QWidget &window, const QString &file, const QString &other)
     keys.stop();
     QTest::qWait(100);
     monitor.stop();
-    std::printf("%.1f\n", monitor.longestMs());
+    std::printf("%.1f %.1f\n", monitor.longestMs(), monitor.longestCpuMs());
     return 0;
 }
 #endif
