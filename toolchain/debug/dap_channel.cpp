@@ -12,38 +12,45 @@ namespace {
 constexpr std::size_t kMaxHeaderLine = 4096;
 constexpr std::uint64_t kMaxMessage = std::uint64_t{64} << 20;
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
+std::string lowered(std::string_view text)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The value of a "Content-Length: N" line; false for any other line.
+// The value of a "Content-Length: N" line; false for any other line. The
+// name may follow stray bytes, so that reading finds its way back after a
+// frame whose length was wrong.
 bool contentLength(std::string_view line, std::uint64_t& length)
 {
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !equalsIgnoringCase(trimmed(line.substr(0, colon)), "Content-Length"))
+    const std::size_t name = lowered(line).rfind("content-length");
+    if (name == std::string::npos)
         return false;
-    const std::string_view value = trimmed(line.substr(colon + 1));
-    const auto result = std::from_chars(value.data(), value.data() + value.size(), length);
-    return result.ec == std::errc() && result.ptr == value.data() + value.size();
+    std::string_view rest = line.substr(name + std::string_view("content-length").size());
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != ':')
+        return false;
+    rest.remove_prefix(1);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
+    const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), length);
+    return !rest.empty() && result.ec == std::errc() && result.ptr == rest.data() + rest.size();
 }
 
 } // namespace
 
 DapChannel::DapChannel(std::istream& in, std::ostream& out) : in_(in), out_(out)
 {
+    // std::cin flushes std::cout before each read: from the reading thread,
+    // racing the threads that send.
+    in_.tie(nullptr);
 }
 
 DapChannel::Line DapChannel::readLine(std::string& line)

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 namespace tarvik {
 
@@ -234,8 +235,8 @@ void DebugSession::setBreakpoints(const JsonValue& request)
 }
 
 // The line a breakpoint asked for on `line` stops at, or 0: the first
-// statement from there on, if it belongs to the same function as the code
-// around the line (a function's first statement for its header line).
+// statement from there on, if it belongs to the function the line is in
+// (the one whose header or statement comes last up to the line).
 int DebugSession::stopLine(int line) const
 {
     const auto next = statementLines_.lower_bound(line);
@@ -243,11 +244,16 @@ int DebugSession::stopLine(int line) const
         return 0;
     if (next->first == line)
         return line;
-    if (const auto header = headerLines_.find(line); header != headerLines_.end())
-        return header->second == next->second ? next->first : 0;
-    if (next == statementLines_.begin())
-        return next->second == nullptr ? next->first : 0;
-    return std::prev(next)->second == next->second ? next->first : 0;
+    int anchor = 0;
+    const FunctionDecl* owner = nullptr;
+    if (next != statementLines_.begin())
+        std::tie(anchor, owner) = *std::prev(next);
+    if (auto header = headerLines_.upper_bound(line); header != headerLines_.begin()) {
+        --header;
+        if (header->first > anchor)
+            owner = header->second;
+    }
+    return owner == next->second ? next->first : 0;
 }
 
 // Where a breakpoint asked for on a line lands. Before launch nothing can

@@ -478,23 +478,4 @@ void JsonValue::add(std::string key, JsonValue value)
     members_.emplace_back(std::move(key), std::move(value));
 }
 
-bool JsonValue::operator==(const JsonValue& other) const
-{
-    if (isNumber() && other.isNumber()) {
-        if (kind_ == Kind::Integer && other.kind_ == Kind::Integer)
-            return integer_ == other.integer_;
-        return toDouble() == other.toDouble();
-    }
-    if (kind_ != other.kind_)
-        return false;
-    switch (kind_) {
-    case Kind::Null: return true;
-    case Kind::Bool: return bool_ == other.bool_;
-    case Kind::String: return string_ == other.string_;
-    case Kind::Array: return items_ == other.items_;
-    case Kind::Object: return members_ == other.members_;
-    default: return false;
-    }
-}
-
 } // namespace tarvik

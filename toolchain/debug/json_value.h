@@ -17,7 +17,6 @@ public:
     using Member = std::pair<std::string, JsonValue>;
 
     JsonValue() = default;
-    JsonValue(std::nullptr_t) {}
     JsonValue(bool value) : kind_(Kind::Bool), bool_(value) {}
     JsonValue(int value) : kind_(Kind::Integer), integer_(value) {}
     JsonValue(std::int64_t value) : kind_(Kind::Integer), integer_(value) {}
@@ -62,8 +61,6 @@ public:
     JsonValue& set(std::string_view key, JsonValue value);
     // Appends a member without looking for one of that name (for readers).
     void add(std::string key, JsonValue value);
-
-    bool operator==(const JsonValue& other) const;
 
 private:
     void dumpTo(std::string& out) const;
