@@ -2,7 +2,7 @@
 // requests, each step checking the responses and events that come back.
 //
 // A script step is a word and its argument:
-//   launch [entry]            initialize, then launch prog.tvk (stopOnEntry)
+//   launch [entry|nodebug]    initialize, then launch prog.tvk (stopOnEntry, noDebug)
 //   break LINE... | break LINE if COND
 //                             setBreakpoints; each must land on its own line
 //   start                     configurationDone
@@ -80,7 +80,7 @@ private:
     {
         static const QStringList kResumes{"continue", "next", "in", "out", "pause"};
         if (word == "launch")
-            launch(rest == "entry");
+            launch(rest);
         else if (word == "break")
             setBreakpoints(rest);
         else if (word == "start")
@@ -113,11 +113,11 @@ private:
             QFAIL(qPrintable("unknown step " + word));
     }
 
-    void launch(bool stopOnEntry)
+    void launch(const QString& mode)
     {
         m_client.initialize();
         const QJsonObject response = m_client.request(
-            "launch", args({{"program", "prog.tvk"}, {"stopOnEntry", stopOnEntry}}));
+            "launch", args({{"program", "prog.tvk"}, {"stopOnEntry", mode == "entry"}, {"noDebug", mode == "nodebug"}}));
         QVERIFY(succeeded(response));
     }
 
@@ -347,6 +347,17 @@ private slots:
                            "अभिव्यक्ति अपेक्षित थियो, तर फाइलको अन्त्य भेटियो",
                            "eval बन्द(2) !> मूल्याङ्कनमा बन्द() ले कार्यक्रम अन्त्य गर्दैन", "eval पढ() => ",
                            "eval न => 4", "continue", "exited 0", "output 8\n"};
+        QString firstItems;
+        for (int i = 0; i < 200; ++i)
+            firstItems += QString::number(i) + ", ";
+        QTest::newRow("a long list shows its first items, and all of them expanded")
+            << "राख स = []\nराख i = 0\nजबसम्म i < 300\n    जोड(स, i)\n    i = i + 1\nअन्त्य\nलेख लम्बाइ(स)"
+            << QStringList{"launch", "break 7", "start", "stop breakpoint 7", "var स => [" + firstItems + "…]",
+                           "var स/299 => 299", "continue", "exited 0", "output 300\n"};
+        QTest::newRow("without debugging, breakpoints and errors do not stop the program")
+            << "लेख 1\nलेख 1 / 0"
+            << QStringList{"launch nodebug", "break 1", "start", "exited 1", "output 1\n",
+                           "stderr prog.tvk:2:7: शून्यले भाग गर्न मिल्दैन\n"};
         QTest::newRow("बन्द ends the program with its exit code")
             << "लेख \"क\"\nबन्द(3)\nलेख \"ख\"" << QStringList{"launch", "start", "exited 3", "output क\n"};
     }

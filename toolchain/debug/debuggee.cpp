@@ -153,6 +153,11 @@ void Debuggee::run()
         terminated = true;
     }
     outputBuffer_.sendPending();
+    {
+        // A read cut short by the end of the session lets the program end on its own.
+        const std::lock_guard lock(mutex_);
+        terminated = terminated || terminateRequested_;
+    }
     if (!terminated)
         channel_.event("exited", JsonValue::object().set("exitCode", exitCode));
     {

@@ -15,16 +15,37 @@ namespace tarvik {
 
 namespace {
 
-// Longer values are cut: a list of a million items would swamp the client.
+// Longer values are cut: a list of a million items would swamp the client
+// and take long to print at every stop.
 constexpr std::size_t kMaxShown = 4096;
+constexpr std::size_t kMaxItemsShown = 200;
 
 struct RequestError {
     std::string message;
 };
 
+// A long list or map as its first items, printed the same way.
+std::string preview(const Value& value)
+{
+    if (value.is(ValueKind::List) && value.asList().items.size() > kMaxItemsShown) {
+        const auto& items = value.asList().items;
+        std::string text = Value::list({items.begin(), items.begin() + kMaxItemsShown}).toText();
+        return text.substr(0, text.size() - 1) + ", …]";
+    }
+    if (value.is(ValueKind::Map) && value.asMap().entries().size() > kMaxItemsShown) {
+        const auto& entries = value.asMap().entries();
+        Value first = Value::map();
+        for (std::size_t i = 0; i < kMaxItemsShown; ++i)
+            first.asMap().set(entries[i].first, entries[i].second);
+        std::string text = first.toText();
+        return text.substr(0, text.size() - 1) + ", …}";
+    }
+    return value.toText();
+}
+
 std::string shown(const Value& value)
 {
-    std::string text = value.toText();
+    std::string text = preview(value);
     if (text.size() <= kMaxShown)
         return text;
     std::size_t end = kMaxShown;
