@@ -18,8 +18,8 @@ import time
 
 class Adapter:
     def __init__(self, tarvik, work_dir):
-        self.process = subprocess.Popen([os.path.abspath(tarvik), "debug"], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                        cwd=work_dir)
+        self.process = subprocess.Popen([os.path.abspath(tarvik), "debug"], cwd=work_dir,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.seq = 0
 
     def send(self, command, **arguments):

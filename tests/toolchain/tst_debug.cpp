@@ -117,7 +117,8 @@ private:
     {
         m_client.initialize();
         const QJsonObject response = m_client.request(
-            "launch", args({{"program", "prog.tvk"}, {"stopOnEntry", mode == "entry"}, {"noDebug", mode == "nodebug"}}));
+            "launch",
+            args({{"program", "prog.tvk"}, {"stopOnEntry", mode == "entry"}, {"noDebug", mode == "nodebug"}}));
         QVERIFY(succeeded(response));
     }
 
@@ -214,7 +215,8 @@ private:
         const QString& separator = fails ? kFails : kArrow;
         const int frameId = frames().at(outer)["id"].toInt();
         const QJsonObject response = m_client.request(
-            "evaluate", args({{"expression", spec.section(separator, 0, 0)}, {"frameId", frameId}, {"context", "watch"}}));
+            "evaluate",
+            args({{"expression", spec.section(separator, 0, 0)}, {"frameId", frameId}, {"context", "watch"}}));
         QCOMPARE(succeeded(response), !fails);
         if (fails)
             QCOMPARE(response["message"].toString(), spec.section(separator, 1));
@@ -337,6 +339,10 @@ private slots:
             << QStringList{"launch", "start", "pause", "stop pause *", "break 3", "continue",
                            "stop breakpoint 3", "break", "continue", "pause", "stop pause *", "eval i > 0 => सत्य",
                            "terminate"};
+        // Every session ends with the end of the adapter's input.
+        QTest::newRow("the end of the input ends a running program") << kEndless << QStringList{"launch", "start"};
+        QTest::newRow("the end of the input ends a program waiting for input")
+            << kGreeting << QStringList{"launch", "start", "waiting"};
         QTest::newRow("disconnect ends a running program")
             << kEndless << QStringList{"launch", "start", "disconnect"};
         QTest::newRow("evaluate in the selected frame")
@@ -372,7 +378,7 @@ private slots:
         Script(client, dir.filePath(QStringLiteral("prog.tvk"))).run(steps);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(client.closeAndWait(), 0);
+        QCOMPARE(client.closeAndWait(), 0); // whatever the program is doing
     }
 
     // Where breakpoints land: on the line's statement, or the next one of
@@ -460,7 +466,8 @@ private slots:
         QCOMPARE(placed["body"]["breakpoints"][0]["line"].toInt(), 1);
         client.request("configurationDone");
         QVERIFY(!client.event("stopped").isEmpty());
-        const QJsonObject top = client.request("stackTrace", args({{"threadId", 1}}))["body"]["stackFrames"][0].toObject();
+        const QJsonObject trace = client.request("stackTrace", args({{"threadId", 1}}));
+        const QJsonObject top = trace["body"]["stackFrames"][0].toObject();
         QCOMPARE(top["line"].toInt(), 1);
         QCOMPARE(top["column"].toInt(), 4); // "    राख": the statement starts after four spaces
         QCOMPARE(client.closeAndWait(), 0);
@@ -526,7 +533,8 @@ private slots:
         QTest::newRow("a lone closing brace") << DapClient::frame("}") << false;
         QTest::newRow("JSON that is no object") << DapClient::frame("[1, 2]") << false;
         QTest::newRow("deeply nested JSON") << DapClient::frame(QByteArray(100000, '[')) << false;
-        QTest::newRow("an event from the client") << DapClient::frame(R"({"seq":1,"type":"event","event":"x"})") << false;
+        QTest::newRow("an event from the client")
+            << DapClient::frame(R"({"seq":1,"type":"event","event":"x"})") << false;
         QTest::newRow("a request without a command") << DapClient::frame(R"({"seq":77,"type":"request"})") << true;
         QTest::newRow("an unknown command") << DapClient::frame(R"({"seq":77,"type":"request","command":"x"})") << true;
         QTest::newRow("invalid UTF-8 and a lone surrogate")
@@ -549,29 +557,6 @@ private slots:
         const QJsonObject response = client.request("threads");
         QVERIFY(succeeded(response));
         QCOMPARE(response["body"]["threads"][0]["id"].toInt(), 1);
-        QCOMPARE(client.closeAndWait(), 0);
-    }
-
-    void endOfInputEndsARunningProgram()
-    {
-        QTemporaryDir dir;
-        QVERIFY(writeProgram(dir, kEndless));
-        DapClient client(dir.path());
-        client.initialize();
-        client.request("launch", args({{"program", "prog.tvk"}}));
-        client.request("configurationDone");
-        QCOMPARE(client.closeAndWait(), 0);
-    }
-
-    void endOfInputEndsAProgramWaitingForInput()
-    {
-        QTemporaryDir dir;
-        QVERIFY(writeProgram(dir, kGreeting));
-        DapClient client(dir.path());
-        client.initialize();
-        client.request("launch", args({{"program", "prog.tvk"}}));
-        client.request("configurationDone");
-        QVERIFY(!client.event("tarvikInput").isEmpty());
         QCOMPARE(client.closeAndWait(), 0);
     }
 };

@@ -81,26 +81,49 @@ private:
         }
     }
 
-    bool object(JsonValue& out, int depth)
+    bool at(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+    // The items of an array or the members of an object, each read by
+    // readItem, from the opening bracket through the closing one.
+    template <typename ReadItem>
+    bool sequence(char closing, int depth, const char* expected, ReadItem readItem)
     {
         if (depth > kMaxDepth)
             return fail("JSON धेरै गहिरो छ");
         ++pos_;
-        out = JsonValue::object();
         skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == '}') {
+        if (at(closing)) {
             ++pos_;
             return true;
         }
         for (;;) {
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != '"')
-                return fail("JSON वस्तुमा कुञ्जी अपेक्षित थियो");
+            if (!readItem())
+                return false;
+            skipSpace();
+            if (at(',')) {
+                ++pos_;
+                continue;
+            }
+            if (at(closing)) {
+                ++pos_;
+                return true;
+            }
+            return fail(expected);
+        }
+    }
+
+    bool object(JsonValue& out, int depth)
+    {
+        out = JsonValue::object();
+        return sequence('}', depth, "JSON मा ',' वा '}' अपेक्षित थियो", [&] {
             std::string key;
+            if (!at('"'))
+                return fail("JSON वस्तुमा कुञ्जी अपेक्षित थियो");
             if (!string(key))
                 return false;
             skipSpace();
-            if (pos_ >= text_.size() || text_[pos_] != ':')
+            if (!at(':'))
                 return fail("JSON मा ':' अपेक्षित थियो");
             ++pos_;
             skipSpace();
@@ -108,47 +131,20 @@ private:
             if (!value(member, depth))
                 return false;
             out.add(std::move(key), std::move(member)); // a repeated key: the first one counts
-            skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            if (pos_ < text_.size() && text_[pos_] == '}') {
-                ++pos_;
-                return true;
-            }
-            return fail("JSON मा ',' वा '}' अपेक्षित थियो");
-        }
+            return true;
+        });
     }
 
     bool array(JsonValue& out, int depth)
     {
-        if (depth > kMaxDepth)
-            return fail("JSON धेरै गहिरो छ");
-        ++pos_;
         out = JsonValue::array();
-        skipSpace();
-        if (pos_ < text_.size() && text_[pos_] == ']') {
-            ++pos_;
-            return true;
-        }
-        for (;;) {
-            skipSpace();
+        return sequence(']', depth, "JSON मा ',' वा ']' अपेक्षित थियो", [&] {
             JsonValue item;
             if (!value(item, depth))
                 return false;
             out.append(std::move(item));
-            skipSpace();
-            if (pos_ < text_.size() && text_[pos_] == ',') {
-                ++pos_;
-                continue;
-            }
-            if (pos_ < text_.size() && text_[pos_] == ']') {
-                ++pos_;
-                return true;
-            }
-            return fail("JSON मा ',' वा ']' अपेक्षित थियो");
-        }
+            return true;
+        });
     }
 
     bool hex4(char32_t& out)
