@@ -276,9 +276,9 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("steps");
 
-        QTest::newRow("stop on entry, then run to the end")
+        QTest::newRow("stop on entry, then run to the end (a pause while stopped changes nothing)")
             << "लेख \"एक\"\nलेख \"दुई\""
-            << QStringList{"launch entry", "start", "stop entry 1 मुख्य कार्यक्रम", "output ", "continue",
+            << QStringList{"launch entry", "start", "stop entry 1 मुख्य कार्यक्रम", "output ", "pause", "continue",
                            "exited 0", "output एक\nदुई\n"};
         QTest::newRow("a breakpoint stops on every round; printed text comes before the stop")
             << "प्रत्येक i भित्र [1, 2, 3]\n    लेख i\nअन्त्य\nलेख \"अन्त्य\""
@@ -329,6 +329,9 @@ private slots:
             << kGreeting
             << QStringList{"launch", "start", "waiting", "output नाम?\n", "type सीता", "exited 0",
                            "output नाम?\nनमस्ते सीता\n"};
+        QTest::newRow("lines typed before the program reads wait in order")
+            << "राख i = 0\nजबसम्म i < 100000\n    i = i + 1\nअन्त्य\nलेख पढ()\nलेख पढ()"
+            << QStringList{"launch", "start", "type पहिलो", "type दोस्रो", "exited 0", "output पहिलो\nदोस्रो\n"};
         QTest::newRow("pause while the program waits for input")
             << kGreeting
             << QStringList{"launch", "start", "waiting", "pause", "stop pause 2",

@@ -85,6 +85,8 @@ void Debuggee::pause()
 {
     {
         const std::lock_guard lock(mutex_);
+        if (stopped_ && !resumeQueued_)
+            return; // already where a pause would bring it
         pauseRequested_ = true;
         attention_ = true;
     }
