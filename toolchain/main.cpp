@@ -1,6 +1,9 @@
 // The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
-// runs it. Set TARVIK_MAX_STEPS to stop programs after that many steps.
+// runs it, `tarvik debug` is a debug adapter (Debug Adapter Protocol on
+// standard input and output). Set TARVIK_MAX_STEPS to stop programs after
+// that many steps.
 
+#include "debug/debug_session.h"
 #include "lang/file_io.h"
 #include "lang/toolchain.h"
 
@@ -22,7 +25,7 @@ namespace {
 
 int usage()
 {
-    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE\n";
+    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik debug\n";
     return 2;
 }
 
@@ -36,6 +39,8 @@ tarvik::RunOptions optionsFromEnvironment()
 
 int runCommand(const std::vector<std::string>& args)
 {
+    if (args.size() == 2 && args[1] == "debug")
+        return tarvik::DebugSession(std::cin, std::cout, std::cerr, optionsFromEnvironment()).run();
     if (args.size() != 3 || (args[1] != "build" && args[1] != "run"))
         return usage();
     const std::string& fileName = args[2];

@@ -27,6 +27,8 @@ struct FunctionDecl {
     std::vector<StmtPtr> body;
     int classIndex = -1; // set for methods: slot 0 then holds यो
     int slotCount = 0;   // frame size, set by the resolver
+    // The local in each slot ("यो" in a method's slot 0), set by the resolver.
+    std::vector<std::string> slotNames;
 
     bool isMethod() const { return classIndex >= 0; }
     int firstParamSlot() const { return isMethod() ? 1 : 0; }

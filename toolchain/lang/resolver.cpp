@@ -159,6 +159,9 @@ void Resolver::resolveFunction(FunctionDecl& function)
     resolveBlock(function.body);
     scope_ = nullptr;
     function.slotCount = scope.slotCount;
+    function.slotNames.assign(static_cast<std::size_t>(scope.slotCount), "यो");
+    for (const auto& [name, slot] : scope.locals)
+        function.slotNames[static_cast<std::size_t>(slot)] = name;
 }
 
 TypeCheck Resolver::resolveType(const std::string& name, SourcePos pos)
@@ -350,6 +353,22 @@ void Resolver::resolveCall(Expr& call)
     }
     for (std::size_t i = firstUnresolved; i < call.children.size(); ++i)
         resolveExpr(*call.children[i]);
+}
+
+void Resolver::resolveExpression(Expr& expr, const FunctionDecl* function)
+{
+    declareFunctionsAndClasses();
+    for (std::size_t i = 0; i < program_.globalNames.size(); ++i)
+        globals_.try_emplace(program_.globalNames[i], static_cast<int>(i));
+    FunctionScope scope;
+    scope.function = function;
+    if (function) {
+        for (std::size_t slot = 0; slot < function->slotNames.size(); ++slot)
+            scope.locals.try_emplace(function->slotNames[slot], static_cast<int>(slot));
+        scope_ = &scope;
+    }
+    resolveExpr(expr);
+    scope_ = nullptr;
 }
 
 } // namespace tarvik

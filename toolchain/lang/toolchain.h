@@ -18,8 +18,7 @@ public:
     static int build(const std::string& fileName, std::string_view source, std::ostream& err);
     static int run(const std::string& fileName, std::string_view source, std::istream& in,
                    std::ostream& out, std::ostream& err, const RunOptions& options = {});
-
-private:
+    // Checks the source into `program`; false when there were errors.
     static bool compile(const std::string& fileName, std::string_view source, std::ostream& err,
                         Program& program);
 };
