@@ -74,6 +74,7 @@ void Resolver::declareGlobals(const std::vector<StmtPtr>& block)
         default: break;
         }
         declareGlobals(stmt->body);
+        declareGlobals(stmt->elseIfs);
         declareGlobals(stmt->elseBody);
     }
 }
@@ -233,6 +234,7 @@ void Resolver::resolveStmt(Stmt& stmt)
         stmt.type = typeOfVariable(*stmt.target);
     }
     resolveBlock(stmt.body);
+    resolveBlock(stmt.elseIfs);
     resolveBlock(stmt.elseBody);
 }
 
