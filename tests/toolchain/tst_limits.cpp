@@ -37,6 +37,24 @@ QString elseIfChain(int arms)
     return source + "नत्र\n    लेख \"अन्य\"\nअन्त्य\n";
 }
 
+QString devanagariNumber(int number)
+{
+    QString digits = QString::number(number);
+    for (QChar& digit : digits)
+        digit = QChar(u'०' + (digit.unicode() - u'0'));
+    return digits;
+}
+
+// `count` classes, each the parent of the one before it, and an object of
+// the last.
+QString deepHierarchy(int count)
+{
+    QString source;
+    for (int level = count - 1; level > 0; --level)
+        source += "प्रकार क" + devanagariNumber(level) + " : क" + devanagariNumber(level - 1) + "\nअन्त्य\n";
+    return source + "प्रकार क०\n    राख नाम = \"मूल\"\nअन्त्य\nलेख नयाँ क" + devanagariNumber(count - 1) + "().नाम\n";
+}
+
 // Lists nested `depth` deep around 1 (क, ख) and around 2 (ग).
 QString nestedLists(int depth)
 {
@@ -90,6 +108,11 @@ private slots:
             << "run" << elseIfChain(47000) << QStringList() << 0 << 0 << "अन्य\n" << "";
         QTest::newRow("run: 47,000 नत्र यदि arms on a 1 MB stack")
             << "run" << elseIfChain(47000) << QStringList() << 1024 << 0 << "अन्य\n" << "";
+
+        QTest::newRow("build: 100,000 classes, each the parent of the one before")
+            << "build" << deepHierarchy(100000) << QStringList() << 0 << 0 << "" << "";
+        QTest::newRow("run: 200 classes, each the parent of the one before")
+            << "run" << deepHierarchy(200) << QStringList() << 0 << 0 << "मूल\n" << "";
 
         QTest::newRow("run: runaway recursion on a 2 MB stack")
             << "run" << kRunaway << QStringList() << 2048 << 1 << "" << kRecursionError;
