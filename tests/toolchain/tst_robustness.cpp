@@ -95,13 +95,20 @@ bool isValidUtf8(const std::string& bytes)
 QString checkOutcome(int exitCode, const QString& messages)
 {
     static const QRegularExpression line(QStringLiteral("^prog\\.tvk:[1-9][0-9]*:[1-9][0-9]*: \\S.*$"));
+    static const QRegularExpression more(QStringLiteral("^prog\\.tvk: थप [1-9][0-9]* त्रुटि देखाइएन$"));
     if (exitCode == 0)
         return messages.isEmpty() ? QString() : "exit code 0 with messages: " + messages;
     if (exitCode != 1)
         return QStringLiteral("exit code %1").arg(exitCode);
     if (messages.isEmpty() || !messages.endsWith(u'\n'))
         return "exit code 1 without a message";
-    for (const QString& message : messages.chopped(1).split(u'\n')) {
+    QStringList lines = messages.chopped(1).split(u'\n');
+    // Past the first hundred errors, one line counts the rest.
+    if (lines.size() == 101 && more.match(lines.last()).hasMatch())
+        lines.removeLast();
+    if (lines.size() > 100)
+        return QStringLiteral("%1 messages").arg(lines.size());
+    for (const QString& message : lines) {
         if (!line.match(message).hasMatch())
             return "malformed message: " + message;
     }

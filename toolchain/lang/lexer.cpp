@@ -64,6 +64,14 @@ std::string describeChar(char32_t c)
     return text + "'";
 }
 
+// The error for a decimal outside a double's range: below 1 it would become 0,
+// otherwise it is too large.
+std::string outOfRange(const std::string& ascii)
+{
+    const bool belowOne = ascii.find_first_not_of('0') == ascii.find('.');
+    return belowOne ? "संख्या धेरै सानो छ: " : "संख्या धेरै ठूलो छ: ";
+}
+
 char32_t escaped(char32_t c)
 {
     switch (c) {
@@ -217,8 +225,8 @@ void Lexer::lexNumber(SourcePos start)
         token.kind = TokenKind::Decimal;
         if (points > 1 || ascii.back() == '.')
             diagnostics_.error(start, "अमान्य संख्या: " + spelling);
-        else
-            std::from_chars(first, last, token.decimal);
+        else if (std::from_chars(first, last, token.decimal).ec != std::errc())
+            diagnostics_.error(start, outOfRange(ascii) + spelling);
     }
     token.text = std::move(spelling);
     tokens_.push_back(std::move(token));

@@ -353,14 +353,18 @@ StmtPtr Parser::parseIf(const Token& opener)
     auto stmt = ast::makeStmt(StmtKind::If, opener.pos);
     stmt->value = parseHeaderExpression();
     stmt->body = parseBlock(opener, true);
-    if (cursor_.check(TokenKind::Else)) {
-        cursor_.advance();
-        if (cursor_.check(TokenKind::If)) {
-            stmt->elseBody.push_back(parseIf(cursor_.advance()));
-            return stmt;
+    const Token* lastOpener = &opener; // a missing अन्त्य is reported at the last यदि
+    while (cursor_.match(TokenKind::Else)) {
+        if (!cursor_.check(TokenKind::If)) {
+            cursor_.finishLine();
+            stmt->elseBody = parseBlock(*lastOpener, false);
+            break;
         }
-        cursor_.finishLine();
-        stmt->elseBody = parseBlock(opener, false);
+        lastOpener = &cursor_.advance();
+        auto arm = ast::makeStmt(StmtKind::If, lastOpener->pos);
+        arm->value = parseHeaderExpression();
+        arm->body = parseBlock(*lastOpener, true);
+        stmt->elseIfs.push_back(std::move(arm));
     }
     closeBlock();
     return stmt;
