@@ -1,8 +1,10 @@
 // The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
-// runs it. Set TARVIK_MAX_STEPS to stop programs after that many steps.
+// runs it, `tarvik lsp` serves editors over standard input and output. Set
+// TARVIK_MAX_STEPS to stop programs after that many steps.
 
 #include "lang/file_io.h"
 #include "lang/toolchain.h"
+#include "lsp/lsp_server.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,7 @@ namespace {
 
 int usage()
 {
-    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE\n";
+    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik lsp\n";
     return 2;
 }
 
@@ -36,6 +38,9 @@ tarvik::RunOptions optionsFromEnvironment()
 
 int runCommand(const std::vector<std::string>& args)
 {
+    // Editors' LSP clients may add --stdio, the only transport there is.
+    if (args.size() >= 2 && args[1] == "lsp" && (args.size() == 2 || (args.size() == 3 && args[2] == "--stdio")))
+        return tarvik::LspServer(std::cin, std::cout).run();
     if (args.size() != 3 || (args[1] != "build" && args[1] != "run"))
         return usage();
     const std::string& fileName = args[2];
