@@ -6,11 +6,11 @@
 // the last edit are exactly those `tarvik build` reports for the text the
 // edits produced. Runs the server in-process on string streams.
 
+#include "sample_sources.h"
+
 #include "lang/toolchain.h"
 #include "lsp/lsp_server.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,18 +25,6 @@ const QString kUri = QStringLiteral("file:///tmp/fuzz.tvk");
 const QStringList kPieces = {".", "\"", "'", "#", "#*", "*#", "\n", "😀", "(", ")", "अन्त्य", "यो.", "नयाँ ", " "};
 const QStringList kMethods = {"textDocument/completion", "textDocument/hover", "textDocument/definition",
                               "textDocument/documentSymbol"};
-
-QStringList loadSamples()
-{
-    QStringList sources;
-    const QDir dir(QStringLiteral(TARVIK_SAMPLES_DIR));
-    for (const QString& name : dir.entryList({QStringLiteral("*.tvk")})) {
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            sources << QString::fromUtf8(file.readAll());
-    }
-    return sources;
-}
 
 QByteArray frame(const QJsonObject& message)
 {
