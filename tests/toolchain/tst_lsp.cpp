@@ -191,6 +191,19 @@ private slots:
         QCOMPARE(errorCode(client.request("initialize", QJsonObject{})), -32600);
     }
 
+    void startsOnlyWithoutOtherArguments()
+    {
+        QTemporaryDir workDir;
+        const TarvikResult result = runTarvik({"lsp", "prog.tvk"}, workDir.path());
+        QCOMPARE(result.err, QString("प्रयोग: tarvik build FILE | tarvik run FILE | tarvik lsp\n"));
+        QCOMPARE(result.exitCode, 2);
+        // Editors' clients may add --stdio; with no input the server just ends.
+        const TarvikResult stdio = runTarvik({"lsp", "--stdio"}, workDir.path());
+        QVERIFY(stdio.finishedNormally);
+        QCOMPARE(stdio.exitCode, 1);
+        QCOMPARE(stdio.out, QString());
+    }
+
     void requestsBeforeInitializeAreRefused()
     {
         LspClient client;
@@ -527,6 +540,21 @@ private slots:
         QCOMPARE(itemNamed(reply, "पूर्णाङ्क")["detail"].toString(), QString("मूल प्रकार"));
         QCOMPARE(itemNamed(reply, "जबसम्म")["kind"].toInt(), 14);
         QCOMPARE(itemNamed(reply, "जबसम्म")["sortText"].toString(), QString("4जबसम्म"));
+    }
+
+    void completionListCarriesTheEditRangeOnceWhenTheClientTakesDefaults()
+    {
+        const Marked marked = unmark("राख गन्ती = 1\nलेख «ग‸»");
+        LspClient client;
+        QVERIFY(client.started());
+        client.initialize(QJsonObject{
+            {"textDocument",
+             QJsonObject{{"completion",
+                          QJsonObject{{"completionList", QJsonObject{{"itemDefaults", QJsonArray{"editRange"}}}}}}}}});
+        open(client, marked.text);
+        const QJsonObject reply = client.request("textDocument/completion", atCaret(marked));
+        QCOMPARE(reply["result"]["itemDefaults"].toObject(), (QJsonObject{{"editRange", marked.ranges[0]}}));
+        QCOMPARE(itemNamed(reply, "गन्ती"), (QJsonObject{{"label", "गन्ती"}, {"kind", 6}, {"sortText", "1गन्ती"}}));
     }
 
     // ---- Hover ----------------------------------------------------------------

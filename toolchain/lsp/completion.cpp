@@ -90,10 +90,23 @@ bool textIsClosed(std::string_view spelling)
     return false;
 }
 
+// The reserved words in a stable order, so that lists come out the same everywhere.
+const std::vector<std::pair<std::string, TokenKind>>& reservedWords()
+{
+    static const auto words = [] {
+        std::vector<std::pair<std::string, TokenKind>> sorted;
+        for (const auto& [word, kind] : Lexer::reservedWords())
+            sorted.emplace_back(word, kind);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }();
+    return words;
+}
+
 class ItemList {
 public:
-    ItemList(const DocumentAnalysis& analysis, SourceRange replaced)
-        : analysis_(analysis), replaced_(replaced)
+    ItemList(const DocumentAnalysis& analysis, SourceRange replaced, bool withEdits)
+        : analysis_(analysis), replaced_(replaced), withEdits_(withEdits)
     {
     }
 
@@ -109,7 +122,8 @@ public:
         if (!documentation.empty())
             item.set("documentation", documentation);
         item.set("sortText", std::string(1, group) + label);
-        item.set("textEdit", Json::object().set("range", lspRange(replaced_)).set("newText", label));
+        if (withEdits_)
+            item.set("textEdit", Json::object().set("range", lspRange(replaced_)).set("newText", label));
         items_.push(std::move(item));
     }
 
@@ -124,6 +138,7 @@ public:
 private:
     const DocumentAnalysis& analysis_;
     SourceRange replaced_;
+    bool withEdits_;
     std::unordered_set<std::string> labels_;
     Json items_ = Json::array();
 };
@@ -139,9 +154,9 @@ void addClasses(ItemList& list, const SymbolIndex& index)
 void addTypes(ItemList& list, const SymbolIndex& index)
 {
     addClasses(list, index);
-    for (const auto& [word, kind] : Lexer::reservedWords()) {
+    for (const auto& [word, kind] : reservedWords()) {
         if (kind == TokenKind::TypeName)
-            list.add(std::string(word), kClassItem, kTypeGroup, "मूल प्रकार");
+            list.add(word, kClassItem, kTypeGroup, "मूल प्रकार");
     }
 }
 
@@ -159,9 +174,9 @@ void addEverything(ItemList& list, const SymbolIndex& index, SourcePos pos)
                  doc ? "(" + std::string(doc->params) + ")" : std::string(), doc ? doc->description : "");
     }
     addTypes(list, index);
-    for (const auto& [word, kind] : Lexer::reservedWords()) {
+    for (const auto& [word, kind] : reservedWords()) {
         if (kind != TokenKind::TypeName && kind != TokenKind::Import)
-            list.add(std::string(word), kKeywordItem, kKeywordGroup, {});
+            list.add(word, kKeywordItem, kKeywordGroup, {});
     }
 }
 
@@ -196,49 +211,61 @@ void addMembers(ItemList& list, const SymbolIndex& index, const std::vector<std:
     }
 }
 
-} // namespace
-
-Json Completion::items(const DocumentAnalysis& analysis, SourcePos pos)
+// Where the caret stands: the word it ends (to be replaced) and the number
+// of tokens before that word. False inside a text or a comment.
+bool locateCaret(const DocumentAnalysis& analysis, SourcePos pos, SourceRange& replaced, std::size_t& before)
 {
     const TextDocument& document = analysis.document();
     const std::string& text = document.text();
     const std::vector<Token>& tokens = analysis.tokens();
-    // Tokens before the caret; the last one may be the word being typed.
-    std::size_t before = analysis.firstTokenFrom(pos);
-    SourceRange replaced{pos, pos};
+    before = analysis.firstTokenFrom(pos);
+    replaced = {pos, pos};
     std::size_t gapStart = 0;
     if (before > 0) {
         const Token& last = tokens[before - 1];
         const std::size_t lastStart = document.offsetAt(last.pos);
         const std::size_t lastEnd = document.offsetAt(last.end);
-        if (last.kind == TokenKind::Text && comesBefore(pos, last.end))
-            return Json::array();
-        if (last.kind == TokenKind::Text && samePos(pos, last.end)
-            && !textIsClosed(std::string_view(text).substr(lastStart, lastEnd - lastStart)))
-            return Json::array();
+        if (last.kind == TokenKind::Text
+            && (comesBefore(pos, last.end)
+                || !textIsClosed(std::string_view(text).substr(lastStart, lastEnd - lastStart))))
+            return false;
         if (isWordToken(last.kind) && !comesBefore(last.end, pos)) {
             replaced.start = last.pos;
             --before;
-        } else {
-            gapStart = lastEnd;
+            return true;
         }
+        gapStart = lastEnd;
     }
-    if (samePos(replaced.start, pos)
-        && inComment(text, std::min(gapStart, text.size()), std::min(document.offsetAt(pos), text.size())))
-        return Json::array();
+    return !inComment(text, std::min(gapStart, text.size()), std::min(document.offsetAt(pos), text.size()));
+}
 
+} // namespace
+
+Json Completion::list(const DocumentAnalysis& analysis, SourcePos pos, bool editRangeDefault)
+{
+    Json list = Json::object().set("isIncomplete", false);
+    SourceRange replaced;
+    std::size_t before = 0;
+    if (!locateCaret(analysis, pos, replaced, before)) {
+        list.set("items", Json::array());
+        return list;
+    }
     const SymbolIndex& index = analysis.symbols();
-    ItemList list(analysis, replaced);
+    const std::vector<Token>& tokens = analysis.tokens();
+    ItemList items(analysis, replaced, !editRangeDefault);
     const TokenKind context = before > 0 ? tokens[before - 1].kind : TokenKind::Newline;
     if (context == TokenKind::Dot)
-        addMembers(list, index, chainBefore(tokens, before - 1), pos);
+        addMembers(items, index, chainBefore(tokens, before - 1), pos);
     else if (context == TokenKind::New)
-        addClasses(list, index);
+        addClasses(items, index);
     else if (context == TokenKind::Arrow)
-        addTypes(list, index);
+        addTypes(items, index);
     else
-        addEverything(list, index, pos);
-    return list.take();
+        addEverything(items, index, pos);
+    if (editRangeDefault)
+        list.set("itemDefaults", Json::object().set("editRange", lspRange(replaced)));
+    list.set("items", items.take());
+    return list;
 }
 
 } // namespace tarvik

@@ -44,6 +44,13 @@ const SymbolIndex& DocumentAnalysis::symbols() const
     return *symbols_;
 }
 
+const ReferenceIndex& DocumentAnalysis::references() const
+{
+    if (!references_)
+        references_ = std::make_unique<ReferenceIndex>(*this);
+    return *references_;
+}
+
 std::size_t DocumentAnalysis::firstTokenFrom(SourcePos pos) const
 {
     const auto found = std::lower_bound(tokens_.begin(), tokens_.end(), pos,

@@ -3,6 +3,7 @@
 #include "lang/diagnostics.h"
 #include "lang/program.h"
 #include "lang/token.h"
+#include "lsp/reference_index.h"
 #include "lsp/source_range.h"
 #include "lsp/symbol_index.h"
 #include "lsp/text_document.h"
@@ -27,6 +28,7 @@ public:
     // The errors in source order, as `tarvik build` prints them.
     const std::vector<Diagnostics::Entry>& diagnostics() const { return diagnostics_; }
     const SymbolIndex& symbols() const;
+    const ReferenceIndex& references() const;
 
     // The range an error at `pos` marks: the token that starts there (up to
     // its line's end), else the one character there.
@@ -42,6 +44,7 @@ private:
     Program program_;
     std::vector<Diagnostics::Entry> diagnostics_;
     mutable std::unique_ptr<SymbolIndex> symbols_;
+    mutable std::unique_ptr<ReferenceIndex> references_;
 };
 
 } // namespace tarvik

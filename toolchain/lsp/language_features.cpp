@@ -42,7 +42,7 @@ Json location(const std::string& uri, const SourceRange& range)
 Json LanguageFeatures::hover(const DocumentAnalysis& analysis, SourcePos pos, bool markdown)
 {
     const SymbolIndex& index = analysis.symbols();
-    const auto references = index.referencesAt(pos);
+    const auto references = analysis.references().referencesAt(pos);
     if (references.empty())
         return {};
     const Reference& reference = *references.front();
@@ -72,7 +72,7 @@ Json LanguageFeatures::definition(const DocumentAnalysis& analysis, SourcePos po
 {
     const SymbolIndex& index = analysis.symbols();
     Json locations = Json::array();
-    for (const Reference* reference : index.referencesAt(pos)) {
+    for (const Reference* reference : analysis.references().referencesAt(pos)) {
         if (reference->symbol >= 0)
             locations.push(location(uri, index.symbols()[static_cast<std::size_t>(reference->symbol)].nameRange));
     }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <istream>
 #include <ostream>
+#include <utility>
 
 namespace tarvik {
 
@@ -113,7 +114,7 @@ void LspServer::handleRequest(const Json& id, const std::string& method, const J
     if (!readPosition(*analysis, params, pos))
         return replyError(id, kInvalidParams, "position expected");
     if (method == "textDocument/completion")
-        return reply(id, Json::object().set("isIncomplete", false).set("items", Completion::items(*analysis, pos)));
+        return reply(id, Completion::list(*analysis, pos, editRangeDefault_));
     if (method == "textDocument/hover")
         return reply(id, LanguageFeatures::hover(*analysis, pos, markdownHover_));
     reply(id, LanguageFeatures::definition(*analysis, pos, uri));
@@ -141,6 +142,8 @@ Json LspServer::initialize(const Json& params)
     const Json& textDocument = params["capabilities"]["textDocument"];
     markdownHover_ = textDocument["hover"]["contentFormat"][0].toString() == "markdown";
     hierarchicalSymbols_ = textDocument["documentSymbol"]["hierarchicalDocumentSymbolSupport"].toBool();
+    for (const Json& item : textDocument["completion"]["completionList"]["itemDefaults"].toArray())
+        editRangeDefault_ = editRangeDefault_ || item.toString() == "editRange";
 
     Json capabilities = Json::object();
     capabilities.set("positionEncoding", "utf-16");
@@ -202,7 +205,9 @@ void LspServer::didClose(const Json& params)
 // Checks the document as `tarvik build` would and publishes its errors.
 void LspServer::check(OpenDocument& document)
 {
-    document.analysis = std::make_shared<const DocumentAnalysis>(document.text);
+    // The old analysis is freed after the new errors are out.
+    const std::shared_ptr<const DocumentAnalysis> previous =
+        std::exchange(document.analysis, std::make_shared<const DocumentAnalysis>(document.text));
     Json diagnostics = Json::array();
     for (const Diagnostics::Entry& entry : document.analysis->diagnostics()) {
         diagnostics.push(Json::object()

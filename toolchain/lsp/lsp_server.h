@@ -58,6 +58,7 @@ private:
     bool exited_ = false;
     bool markdownHover_ = false;
     bool hierarchicalSymbols_ = false;
+    bool editRangeDefault_ = false;
 };
 
 } // namespace tarvik

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "lang/source_pos.h"
+#include "lang/utf8.h"
+
+#include <string_view>
 
 namespace tarvik {
 
@@ -26,6 +29,19 @@ inline bool samePos(SourcePos a, SourcePos b)
 inline bool touches(const SourceRange& range, SourcePos pos)
 {
     return !comesBefore(pos, range.start) && !comesBefore(range.end, pos);
+}
+
+// The range of a name (one line) written at `pos`.
+inline SourceRange nameRange(SourcePos pos, std::string_view name)
+{
+    int units = 0;
+    for (std::size_t at = 0; at < name.size();) {
+        char32_t codePoint = 0;
+        const std::size_t size = utf8::decode(name, at, codePoint);
+        units += size != 0 && codePoint >= 0x10000 ? 2 : 1;
+        at += size == 0 ? 1 : size;
+    }
+    return {pos, {pos.line, pos.column + units}};
 }
 
 } // namespace tarvik

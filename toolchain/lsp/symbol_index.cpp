@@ -1,8 +1,8 @@
 #include "lsp/symbol_index.h"
 
 #include "lang/lexer.h"
-#include "lang/utf8.h"
 #include "lsp/document_analysis.h"
+#include "lsp/stmt_walk.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -11,43 +11,11 @@ namespace tarvik {
 
 namespace {
 
-int utf16Length(std::string_view text)
-{
-    int units = 0;
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t codePoint = 0;
-        const std::size_t size = utf8::decode(text, pos, codePoint);
-        units += size != 0 && codePoint >= 0x10000 ? 2 : 1;
-        pos += size == 0 ? 1 : size;
-    }
-    return units;
-}
-
 bool isBuiltinType(const std::string& name)
 {
     const auto& words = Lexer::reservedWords();
     const auto found = words.find(name);
     return found != words.end() && found->second == TokenKind::TypeName;
-}
-
-// Calls `visit` on every statement of a block and of the blocks inside it,
-// in source order, without recursion (an else-if chain nests as deep as it
-// is long).
-template <typename Visit>
-void forEachStmt(const std::vector<StmtPtr>& block, Visit visit)
-{
-    std::vector<const Stmt*> pending;
-    for (auto it = block.rbegin(); it != block.rend(); ++it)
-        pending.push_back(it->get());
-    while (!pending.empty()) {
-        const Stmt& stmt = *pending.back();
-        pending.pop_back();
-        visit(stmt);
-        for (auto it = stmt.elseBody.rbegin(); it != stmt.elseBody.rend(); ++it)
-            pending.push_back(it->get());
-        for (auto it = stmt.body.rbegin(); it != stmt.body.rend(); ++it)
-            pending.push_back(it->get());
-    }
 }
 
 bool isBinding(const Stmt& stmt)
@@ -70,7 +38,6 @@ SymbolIndex::SymbolIndex(const DocumentAnalysis& analysis)
             addLocals(static_cast<int>(i), program_.functions[i]->body);
     }
     addFields();
-    addReferences();
 }
 
 // ---- Declarations -------------------------------------------------------------
@@ -79,11 +46,6 @@ int SymbolIndex::addSymbol(Symbol symbol)
 {
     symbols_.push_back(std::move(symbol));
     return static_cast<int>(symbols_.size()) - 1;
-}
-
-SourceRange SymbolIndex::nameRange(SourcePos pos, const std::string& name) const
-{
-    return {pos, {pos.line, pos.column + utf16Length(name)}};
 }
 
 // From a declaration's first word to the end of its अन्त्य.
@@ -122,6 +84,7 @@ void SymbolIndex::addFunctions()
             isFieldSetup_[static_cast<std::size_t>(decl->fieldSetup)] = true;
     }
     functionSymbols_.assign(count, -1);
+    functionRanges_.resize(count);
     localSymbols_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const FunctionDecl& function = *program_.functions[i];
@@ -129,6 +92,7 @@ void SymbolIndex::addFunctions()
         if (isFieldSetup_[i])
             continue;
         const int index = static_cast<int>(i);
+        functionRanges_[i] = wholeRange(function.start, function.endPos);
         if (!function.name.empty()) {
             Symbol symbol;
             symbol.kind = !function.isMethod()       ? Symbol::Kind::Function
@@ -136,7 +100,7 @@ void SymbolIndex::addFunctions()
                                              : Symbol::Kind::Method;
             symbol.name = function.name;
             symbol.nameRange = nameRange(function.pos, function.name);
-            symbol.range = wholeRange(function.start, function.endPos);
+            symbol.range = functionRanges_[i];
             symbol.type = function.returnType;
             symbol.function = index;
             symbol.owner = function.classIndex;
@@ -280,132 +244,6 @@ void SymbolIndex::addAssignedFields(int classIndex, const std::vector<StmtPtr>& 
     });
 }
 
-// ---- Uses -------------------------------------------------------------------
-
-void SymbolIndex::addReference(SourceRange range, int symbol)
-{
-    if (symbol >= 0)
-        references_.push_back({range, symbol, nullptr});
-}
-
-void SymbolIndex::addTypeReference(const std::string& type, SourcePos pos)
-{
-    const auto found = classByName_.find(type);
-    if (found != classByName_.end())
-        addReference(nameRange(pos, type), classSymbols_[static_cast<std::size_t>(found->second)]);
-}
-
-void SymbolIndex::addReferences()
-{
-    for (std::size_t i = 0; i < symbols_.size(); ++i)
-        addReference(symbols_[i].nameRange, static_cast<int>(i));
-    for (const auto& decl : program_.classes) {
-        if (!decl->parentName.empty())
-            addTypeReference(decl->parentName, decl->parentPos);
-        for (const auto& field : decl->typedFields)
-            addTypeReference(field.type, field.pos);
-    }
-    for (std::size_t i = 0; i < program_.functions.size(); ++i) {
-        const FunctionDecl& function = *program_.functions[i];
-        for (const auto& param : function.params) {
-            if (!param.type.empty())
-                addTypeReference(param.type, param.typePos);
-        }
-        if (!function.returnType.empty())
-            addTypeReference(function.returnType, function.returnTypePos);
-        walkBlock(function.body, static_cast<int>(i));
-    }
-    walkBlock(program_.main, -1);
-
-    std::sort(references_.begin(), references_.end(), [](const Reference& a, const Reference& b) {
-        if (!samePos(a.range.start, b.range.start))
-            return comesBefore(a.range.start, b.range.start);
-        return a.symbol != b.symbol ? a.symbol < b.symbol : a.builtin < b.builtin;
-    });
-    references_.erase(std::unique(references_.begin(), references_.end(),
-                                  [](const Reference& a, const Reference& b) {
-                                      return samePos(a.range.start, b.range.start) && a.symbol == b.symbol
-                                          && a.builtin == b.builtin;
-                                  }),
-                      references_.end());
-}
-
-void SymbolIndex::walkBlock(const std::vector<StmtPtr>& block, int function)
-{
-    forEachStmt(block, [&](const Stmt& stmt) {
-        if (stmt.kind == StmtKind::Declare && !stmt.typeName.empty()) {
-            // `स्थिर TYPE NAME`: the type is the word after स्थिर.
-            const std::size_t at = analysis_.firstTokenFrom(stmt.pos);
-            const auto& tokens = analysis_.tokens();
-            for (std::size_t i = at; i < at + 2 && i < tokens.size(); ++i) {
-                if (tokens[i].text == stmt.typeName) {
-                    addTypeReference(stmt.typeName, tokens[i].pos);
-                    break;
-                }
-            }
-        }
-        if (stmt.value)
-            walkExpr(*stmt.value, function);
-        if (stmt.target)
-            walkExpr(*stmt.target, function);
-    });
-}
-
-void SymbolIndex::walkExpr(const Expr& expr, int function)
-{
-    switch (expr.kind) {
-    case ExprKind::Local:
-    case ExprKind::Global:
-        addReference(nameRange(expr.pos, expr.name), variableSymbol(expr, function));
-        break;
-    case ExprKind::FunctionRef:
-    case ExprKind::CallFunction:
-        if (expr.index >= 0 && static_cast<std::size_t>(expr.index) < functionSymbols_.size())
-            addReference(nameRange(expr.pos, expr.name), functionSymbols_[static_cast<std::size_t>(expr.index)]);
-        break;
-    case ExprKind::BuiltinRef:
-    case ExprKind::CallBuiltin:
-        if (const BuiltinDoc* doc = BuiltinDocs::find(expr.name))
-            references_.push_back({nameRange(expr.pos, expr.name), -1, doc});
-        break;
-    case ExprKind::Field:
-    case ExprKind::CallMethod:
-        if (!expr.children.empty())
-            addMemberReferences(*expr.children.front(), expr.name, expr.pos, function);
-        break;
-    case ExprKind::New: {
-        // The class name is the word after नयाँ.
-        const std::size_t at = analysis_.firstTokenFrom(expr.pos) + 1;
-        const auto& tokens = analysis_.tokens();
-        if (expr.index >= 0 && at < tokens.size() && tokens[at].text == expr.name)
-            addReference({tokens[at].pos, tokens[at].end}, classSymbols_[static_cast<std::size_t>(expr.index)]);
-        break;
-    }
-    case ExprKind::Name:
-        addTypeReference(expr.name, expr.pos); // a class named without नयाँ
-        break;
-    default: break;
-    }
-    for (const auto& child : expr.children)
-        walkExpr(*child, function);
-}
-
-void SymbolIndex::addMemberReferences(const Expr& object, const std::string& name, SourcePos pos, int function)
-{
-    const int classIndex = classOf(object, function);
-    if (classIndex == kNoClass)
-        return;
-    const SourceRange range = nameRange(pos, name);
-    if (classIndex >= 0) {
-        if (const int member = memberOf(classIndex, name); member >= 0) {
-            addReference(range, member);
-            return;
-        }
-    }
-    for (const int member : membersNamed(name))
-        addReference(range, member);
-}
-
 // ---- Types of values --------------------------------------------------------
 
 int SymbolIndex::classOfType(const std::string& type) const
@@ -504,26 +342,17 @@ int SymbolIndex::classSymbol(int classIndex) const
         : -1;
 }
 
-std::vector<const Reference*> SymbolIndex::referencesAt(SourcePos pos) const
+int SymbolIndex::functionSymbol(int functionIndex) const
 {
-    const auto after = std::upper_bound(references_.begin(), references_.end(), pos,
-                                        [](SourcePos at, const Reference& reference) {
-                                            return comesBefore(at, reference.range.start);
-                                        });
-    std::vector<const Reference*> inside;
-    std::vector<const Reference*> touching;
-    for (auto it = after; it != references_.begin();) {
-        --it;
-        if (it->range.start.line != pos.line)
-            break;
-        if (comesBefore(pos, it->range.end))
-            inside.push_back(&*it);
-        else if (samePos(pos, it->range.end))
-            touching.push_back(&*it);
-    }
-    std::vector<const Reference*>& found = inside.empty() ? touching : inside;
-    std::reverse(found.begin(), found.end()); // back into source order
-    return found;
+    return functionIndex >= 0 && static_cast<std::size_t>(functionIndex) < functionSymbols_.size()
+        ? functionSymbols_[static_cast<std::size_t>(functionIndex)]
+        : -1;
+}
+
+int SymbolIndex::classNamed(const std::string& name) const
+{
+    const auto found = classByName_.find(name);
+    return found == classByName_.end() ? -1 : found->second;
 }
 
 int SymbolIndex::enclosingFunction(SourcePos pos) const
@@ -532,10 +361,10 @@ int SymbolIndex::enclosingFunction(SourcePos pos) const
     for (std::size_t i = 0; i < program_.functions.size(); ++i) {
         if (isFieldSetup_[i])
             continue;
-        const FunctionDecl& function = *program_.functions[i];
-        if (!touches(wholeRange(function.start, function.endPos), pos))
+        const SourceRange& range = functionRanges_[i];
+        if (!touches(range, pos))
             continue;
-        if (best < 0 || comesBefore(program_.functions[static_cast<std::size_t>(best)]->start, function.start))
+        if (best < 0 || comesBefore(functionRanges_[static_cast<std::size_t>(best)].start, range.start))
             best = static_cast<int>(i);
     }
     return best;

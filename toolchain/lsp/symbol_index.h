@@ -2,7 +2,6 @@
 
 #include "lang/expr.h"
 #include "lang/program.h"
-#include "lsp/builtin_docs.h"
 #include "lsp/source_range.h"
 
 #include <cstdint>
@@ -29,17 +28,9 @@ struct Symbol {
     bool isPrivate = false;
 };
 
-// Where the program uses (or declares) a name, and what it stands for.
-struct Reference {
-    SourceRange range;
-    int symbol = -1;                   // into SymbolIndex::symbols()
-    const BuiltinDoc* builtin = nullptr; // set instead for a built-in function
-};
-
-// The declarations of a resolved program and every use of a name, for
-// completion, hover, definition and the outline. Members are matched through
-// the class of the object where the program tells it (यो, a declared type,
-// a `नयाँ` value); otherwise to the members of that name in every class.
+// The declarations of a resolved program, for completion, hover, definition
+// and the outline, and what can be told statically about values: the class
+// of an object where the program says it (यो, a declared type, a नयाँ value).
 class SymbolIndex {
 public:
     // The class of an object expression is not known / not an object.
@@ -49,11 +40,20 @@ public:
     explicit SymbolIndex(const DocumentAnalysis& analysis);
 
     const std::vector<Symbol>& symbols() const { return symbols_; }
-    // The symbol of a class, or -1 for a class without a name.
+    // The symbol of a class, a function (not a field set-up), a variable or
+    // parameter that an expression names, or -1.
     int classSymbol(int classIndex) const;
-    // The uses of a name at `pos` (more than one for a member of several
-    // classes); empty where there is no name.
-    std::vector<const Reference*> referencesAt(SourcePos pos) const;
+    int functionSymbol(int functionIndex) const;
+    int variableSymbol(const Expr& expr, int function) const;
+    // The class with this name, or -1.
+    int classNamed(const std::string& name) const;
+    // The class of the object an expression in `function` (-1 at the top
+    // level) gives: a class index, kUnknownClass or kNoClass.
+    int classOf(const Expr& expr, int function) const;
+    // The member of a class (or of its parents) with this name, or -1.
+    int memberOf(int classIndex, const std::string& name) const;
+    // The members of this name in every class.
+    std::vector<int> membersNamed(const std::string& name) const;
 
     // The function (not a class's field set-up) whose text holds `pos`, or -1.
     int enclosingFunction(SourcePos pos) const;
@@ -81,30 +81,17 @@ private:
     void addAssignedFields(int classIndex, const std::vector<StmtPtr>& block, int function);
     int addSymbol(Symbol symbol);
     int addVariable(const Stmt& stmt, const Expr& target, int owner, int function);
-
-    void addReferences();
-    void addTypeReference(const std::string& type, SourcePos pos);
-    void walkBlock(const std::vector<StmtPtr>& block, int function);
-    void walkExpr(const Expr& expr, int function);
-    void addMemberReferences(const Expr& object, const std::string& name, SourcePos pos, int function);
-    void addReference(SourceRange range, int symbol);
-
-    int classOf(const Expr& expr, int function) const;
     int classOfType(const std::string& type) const;
-    int memberOf(int classIndex, const std::string& name) const;
-    std::vector<int> membersNamed(const std::string& name) const;
-    int variableSymbol(const Expr& expr, int function) const;
-    SourceRange nameRange(SourcePos pos, const std::string& name) const;
     SourceRange wholeRange(SourcePos start, SourcePos endPos) const;
 
     const DocumentAnalysis& analysis_;
     const Program& program_;
     std::vector<Symbol> symbols_;
-    std::vector<Reference> references_; // sorted by position once built
     std::unordered_map<std::string, int> classByName_;
     std::vector<int> classSymbols_;               // by class index
     std::vector<std::vector<int>> classMembers_;  // by class index: own members
     std::vector<int> functionSymbols_;            // by function index, -1 for none
+    std::vector<SourceRange> functionRanges_;     // by function index
     std::vector<std::vector<int>> localSymbols_;  // by function index, then slot
     std::vector<int> globalSymbols_;              // by global slot
     std::vector<bool> isFieldSetup_;              // by function index
