@@ -341,6 +341,8 @@ private slots:
             << "लेख «\"अधुरो पाठ»\nलेख 2" << QStringList{"पाठ बन्द भएको छैन: अन्तिम उद्धरण चिह्न भेटिएन"};
         QTest::newRow("a missing अन्त्य marks the opening word")
             << "«यदि» सत्य\n    लेख 1" << QStringList{"'यदि' को 'अन्त्य' भेटिएन"};
+        QTest::newRow("an unknown class after नयाँ marks both words")
+            << "राख क = «नयाँ मान्छे»()" << QStringList{"प्रकार 'मान्छे' परिभाषित छैन"};
         QTest::newRow("a type that is not defined")
             << "«मान्छे» क = 1" << QStringList{"प्रकार 'मान्छे' परिभाषित छैन"};
         QTest::newRow("a glued comment mark is one character")

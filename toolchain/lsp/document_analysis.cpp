@@ -70,6 +70,10 @@ SourceRange DocumentAnalysis::errorRange(SourcePos pos) const
 {
     const Token* token = tokenAt(pos);
     if (token && token->kind != TokenKind::End && token->kind != TokenKind::Newline) {
+        // An error about the class after नयाँ takes in its name.
+        if (token->kind == TokenKind::New && token + 1 < tokens_.data() + tokens_.size()
+            && token[1].kind == TokenKind::Name)
+            return {pos, token[1].end};
         if (token->end.line == pos.line)
             return {pos, token->end};
         return {pos, {pos.line, std::max(pos.column, document_.lineLength(pos.line) + 1)}};

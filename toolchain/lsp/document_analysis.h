@@ -31,7 +31,8 @@ public:
     const ReferenceIndex& references() const;
 
     // The range an error at `pos` marks: the token that starts there (up to
-    // its line's end), else the one character there.
+    // its line's end; नयाँ with the class name after it), else the one
+    // character there.
     SourceRange errorRange(SourcePos pos) const;
     // The index of the first token that starts at or after `pos`.
     std::size_t firstTokenFrom(SourcePos pos) const;
