@@ -54,6 +54,8 @@ Json LanguageFeatures::hover(const DocumentAnalysis& analysis, SourcePos pos, bo
     } else {
         // A member several classes have: one line each.
         for (const Reference* candidate : references) {
+            if (candidate->symbol < 0)
+                continue;
             const Symbol& symbol = index.symbols()[static_cast<std::size_t>(candidate->symbol)];
             signature += (signature.empty() ? "" : "\n") + SymbolText::describe(symbol, analysis.program());
         }

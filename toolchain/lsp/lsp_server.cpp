@@ -65,10 +65,9 @@ void LspServer::handle(const std::string& body)
     const Json& id = (*message)["id"];
     const Json& method = (*message)["method"];
     const bool isRequest = message->contains("id");
+    if (isRequest && !message->contains("method"))
+        return; // a reply to a request of ours; we send none
     if (!message->isObject() || !method.isString() || (isRequest && !isValidId(id))) {
-        // Replies to requests of ours would land here too, but we send none.
-        if (message->isObject() && !message->contains("method") && isRequest)
-            return;
         replyError(isValidId(id) ? id : Json(), kInvalidRequest, "not a JSON-RPC request or notification");
         return;
     }
@@ -86,38 +85,44 @@ void LspServer::handle(const std::string& body)
 void LspServer::handleRequest(const Json& id, const std::string& method, const Json& params)
 {
     if (method == "initialize") {
-        if (initialized_)
-            return replyError(id, kInvalidRequest, "initialize was sent twice");
-        initialized_ = true;
-        return reply(id, initialize(params));
-    }
-    if (!initialized_)
-        return replyError(id, kServerNotInitialized, "initialize must come first");
-    if (shutDown_)
-        return replyError(id, kInvalidRequest, "the server is shutting down");
-    if (method == "shutdown") {
+        if (initialized_) {
+            replyError(id, kInvalidRequest, "initialize was sent twice");
+        } else {
+            initialized_ = true;
+            reply(id, initialize(params));
+        }
+    } else if (!initialized_) {
+        replyError(id, kServerNotInitialized, "initialize must come first");
+    } else if (shutDown_) {
+        replyError(id, kInvalidRequest, "the server is shutting down");
+    } else if (method == "shutdown") {
         shutDown_ = true;
-        return reply(id, Json());
+        reply(id, Json());
+    } else if (method == "textDocument/completion" || method == "textDocument/hover"
+               || method == "textDocument/definition" || method == "textDocument/documentSymbol") {
+        answerAboutDocument(id, method, params);
+    } else {
+        replyError(id, kMethodNotFound, "unknown method: " + method);
     }
-    const bool known = method == "textDocument/completion" || method == "textDocument/hover"
-        || method == "textDocument/definition" || method == "textDocument/documentSymbol";
-    if (!known)
-        return replyError(id, kMethodNotFound, "unknown method: " + method);
+}
 
+void LspServer::answerAboutDocument(const Json& id, const std::string& method, const Json& params)
+{
     std::string uri;
     const auto analysis = analysisFor(params, uri);
-    if (!analysis)
-        return reply(id, Json());
-    if (method == "textDocument/documentSymbol")
-        return reply(id, LanguageFeatures::documentSymbols(*analysis, uri, hierarchicalSymbols_));
     SourcePos pos;
-    if (!readPosition(*analysis, params, pos))
-        return replyError(id, kInvalidParams, "position expected");
-    if (method == "textDocument/completion")
-        return reply(id, Completion::list(*analysis, pos, editRangeDefault_));
-    if (method == "textDocument/hover")
-        return reply(id, LanguageFeatures::hover(*analysis, pos, markdownHover_));
-    reply(id, LanguageFeatures::definition(*analysis, pos, uri));
+    if (!analysis)
+        reply(id, Json());
+    else if (method == "textDocument/documentSymbol")
+        reply(id, LanguageFeatures::documentSymbols(*analysis, uri, hierarchicalSymbols_));
+    else if (!readPosition(*analysis, params, pos))
+        replyError(id, kInvalidParams, "position expected");
+    else if (method == "textDocument/completion")
+        reply(id, Completion::list(*analysis, pos, editRangeDefault_));
+    else if (method == "textDocument/hover")
+        reply(id, LanguageFeatures::hover(*analysis, pos, markdownHover_));
+    else
+        reply(id, LanguageFeatures::definition(*analysis, pos, uri));
 }
 
 void LspServer::handleNotification(const std::string& method, const Json& params)

@@ -33,6 +33,7 @@ private:
     void handle(const std::string& body);
     void handleRequest(const Json& id, const std::string& method, const Json& params);
     void handleNotification(const std::string& method, const Json& params);
+    void answerAboutDocument(const Json& id, const std::string& method, const Json& params);
 
     Json initialize(const Json& params);
     void didOpen(const Json& params);

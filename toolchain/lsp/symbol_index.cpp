@@ -180,7 +180,7 @@ void SymbolIndex::addLocals(int function, const std::vector<StmtPtr>& block)
 }
 
 // Declared fields first, parents before children; then the fields that
-// methods add by assigning to यो.नाम.
+// methods add.
 void SymbolIndex::addFields()
 {
     std::vector<int> order(program_.classes.size());
@@ -202,45 +202,50 @@ void SymbolIndex::addFields()
             if (stmt->kind != StmtKind::Assign || stmt->target->kind != ExprKind::Field
                 || memberOf(classIndex, stmt->target->name) >= 0)
                 continue;
-            Symbol symbol;
-            symbol.kind = Symbol::Kind::Field;
-            symbol.name = stmt->target->name;
-            symbol.nameRange = nameRange(stmt->target->pos, symbol.name);
-            symbol.range = symbol.nameRange;
-            symbol.owner = classIndex;
-            for (const auto& field : decl.typedFields) {
-                if (field.name == symbol.name)
-                    symbol.type = field.type;
+            const int field = addField(classIndex, *stmt->target);
+            Symbol& symbol = symbols_[static_cast<std::size_t>(field)];
+            for (const auto& typed : decl.typedFields) {
+                if (typed.name == symbol.name)
+                    symbol.type = typed.type;
             }
             symbol.valueClass = symbol.type.empty() ? classOf(*stmt->value, decl.fieldSetup) : classOfType(symbol.type);
             symbol.isPrivate = std::count(decl.privateNames.begin(), decl.privateNames.end(), symbol.name) > 0;
-            classMembers_[static_cast<std::size_t>(classIndex)].push_back(addSymbol(std::move(symbol)));
         }
     }
+    std::vector<std::vector<int>> methods(program_.classes.size());
+    for (std::size_t i = 0; i < program_.functions.size(); ++i) {
+        if (program_.functions[i]->isMethod() && !isFieldSetup_[i])
+            methods[static_cast<std::size_t>(program_.functions[i]->classIndex)].push_back(static_cast<int>(i));
+    }
     for (const int classIndex : order) {
-        for (std::size_t i = 0; i < program_.functions.size(); ++i) {
-            const FunctionDecl& function = *program_.functions[i];
-            if (function.classIndex == classIndex && !isFieldSetup_[i])
-                addAssignedFields(classIndex, function.body, static_cast<int>(i));
-        }
+        for (const int method : methods[static_cast<std::size_t>(classIndex)])
+            addAssignedFields(classIndex, method);
     }
 }
 
-void SymbolIndex::addAssignedFields(int classIndex, const std::vector<StmtPtr>& block, int function)
+int SymbolIndex::addField(int classIndex, const Expr& target)
 {
-    forEachStmt(block, [&](const Stmt& stmt) {
+    Symbol symbol;
+    symbol.kind = Symbol::Kind::Field;
+    symbol.name = target.name;
+    symbol.nameRange = nameRange(target.pos, symbol.name);
+    symbol.range = symbol.nameRange;
+    symbol.owner = classIndex;
+    const int id = addSymbol(std::move(symbol));
+    classMembers_[static_cast<std::size_t>(classIndex)].push_back(id);
+    return id;
+}
+
+// The fields a method adds by assigning to यो.नाम.
+void SymbolIndex::addAssignedFields(int classIndex, int function)
+{
+    forEachStmt(program_.functions[static_cast<std::size_t>(function)]->body, [&](const Stmt& stmt) {
         if (stmt.kind != StmtKind::Assign || stmt.target->kind != ExprKind::Field
             || stmt.target->children.empty() || stmt.target->children.front()->kind != ExprKind::This
             || memberOf(classIndex, stmt.target->name) >= 0)
             return;
-        Symbol symbol;
-        symbol.kind = Symbol::Kind::Field;
-        symbol.name = stmt.target->name;
-        symbol.nameRange = nameRange(stmt.target->pos, symbol.name);
-        symbol.range = symbol.nameRange;
-        symbol.owner = classIndex;
-        symbol.valueClass = classOf(*stmt.value, function);
-        classMembers_[static_cast<std::size_t>(classIndex)].push_back(addSymbol(std::move(symbol)));
+        const int field = addField(classIndex, *stmt.target);
+        symbols_[static_cast<std::size_t>(field)].valueClass = classOf(*stmt.value, function);
     });
 }
 

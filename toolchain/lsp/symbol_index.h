@@ -78,7 +78,8 @@ private:
     void addGlobals(const std::vector<StmtPtr>& block);
     void addLocals(int function, const std::vector<StmtPtr>& block);
     void addFields();
-    void addAssignedFields(int classIndex, const std::vector<StmtPtr>& block, int function);
+    void addAssignedFields(int classIndex, int function);
+    int addField(int classIndex, const Expr& target);
     int addSymbol(Symbol symbol);
     int addVariable(const Stmt& stmt, const Expr& target, int owner, int function);
     int classOfType(const std::string& type) const;
