@@ -3,7 +3,9 @@
 10,000-line program: the errors published after one edit, and completion
 answered right after an edit (member completion after '.', and names in
 scope). Each figure is the median of many rounds, in ms from writing the
-message to having read the whole reply. Prints NAME<TAB>FIGURE<TAB>GOAL<TAB>RATIO."""
+message to having read the whole reply; beside it the server's own CPU time
+for the same work (from /proc, where there is one), which a busy machine does
+not inflate. Prints NAME<TAB>FIGURE<TAB>GOAL<TAB>RATIO."""
 import json
 import os
 import statistics
@@ -87,19 +89,29 @@ class Server:
                 sys.exit("lsp_bench: the server ended")
             self.buffer += chunk
 
+    def cpu_ms(self):
+        """The server's CPU time so far, or None where /proc does not tell it."""
+        try:
+            with open("/proc/%d/schedstat" % self.process.pid) as stat:
+                return int(stat.read().split()[0]) / 1e6
+        except OSError:
+            return None
+
     def request(self, method, params):
         """The reply's body and the time it took."""
         request_id = self.next_id
         self.next_id += 1
+        cpu = self.cpu_ms()
         start = time.perf_counter()
         self.send({"jsonrpc": "2.0", "id": request_id, "method": method, "params": params})
         while True:
             body = self.read_body()
             if b'"id":%d,' % request_id in body or body.endswith(b'"id":%d}' % request_id):
-                return body, (time.perf_counter() - start) * 1000
+                return body, self.took(start, cpu)
 
     def change(self, version, start, end, text):
         """Sends one edit; returns the errors published for it and the time until then."""
+        cpu = self.cpu_ms()
         began = time.perf_counter()
         self.send({"jsonrpc": "2.0", "method": "textDocument/didChange", "params": {
             "textDocument": {"uri": URI, "version": version},
@@ -109,7 +121,13 @@ class Server:
         while True:
             body = self.read_body()
             if b"publishDiagnostics" in body and b'"version":%d' % version in body:
-                return body, (time.perf_counter() - began) * 1000
+                return body, self.took(began, cpu)
+
+    def took(self, began, cpu):
+        """Wall-clock and server CPU milliseconds since `began` and `cpu`."""
+        wall = (time.perf_counter() - began) * 1000
+        now = self.cpu_ms()
+        return wall, (now - cpu if cpu is not None and now is not None else None)
 
 
 def main():
@@ -160,9 +178,11 @@ def main():
         ("lsp_member_completion_after_edit_10k_lines", members, 20.0),
         ("lsp_completion_in_scope_after_edit_10k_lines", names, 20.0),
     ]
-    for name, times, goal in rows:
-        median = statistics.median(times)
-        print("%s\t%.1f ms (max %.1f)\t< %d ms\t%.2f of goal" % (name, median, max(times), goal, median / goal))
+    for name, samples, goal in rows:
+        wall = statistics.median(sample[0] for sample in samples)
+        cpus = [sample[1] for sample in samples if sample[1] is not None]
+        cpu = " (server CPU %.1f ms)" % statistics.median(cpus) if cpus else ""
+        print("%s\t%.1f ms%s\t< %d ms\t%.2f of goal" % (name, wall, cpu, goal, wall / goal))
 
 
 if __name__ == "__main__":
