@@ -14,7 +14,7 @@ struct ClassDecl {
     std::string name;
     SourcePos pos;
     SourcePos start;  // of its प्रकार
-    SourcePos endPos; // of its अन्त्य, or of the file's end when that is missing
+    SourcePos end;    // just past its अन्त्य, or the file's end when that is missing
     std::string parentName; // empty without a parent
     SourcePos parentPos;
     int parent = -1;

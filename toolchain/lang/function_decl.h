@@ -20,7 +20,7 @@ struct FunctionDecl {
     std::string name;
     SourcePos pos;
     SourcePos start;  // of its first word (कार्य or निर्माण)
-    SourcePos endPos; // of its अन्त्य, or of the file's end when that is missing
+    SourcePos end;    // just past its अन्त्य, or the file's end when that is missing
     std::vector<Param> params;
     std::string returnType;
     SourcePos returnTypePos;

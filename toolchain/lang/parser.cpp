@@ -56,7 +56,7 @@ int Parser::parseFunction(int classIndex, bool constructor)
         cursor_.skipRestOfLine();
     }
     function->body = parseBlock(opener, false);
-    function->endPos = cursor_.peek().pos;
+    function->end = cursor_.peek().end;
     closeBlock();
     program_.functions.push_back(std::move(function));
     return static_cast<int>(program_.functions.size()) - 1;
@@ -126,7 +126,7 @@ void Parser::parseClass()
     }
     if (cursor_.check(TokenKind::End))
         cursor_.diagnostics().error(opener.pos, "'" + opener.text + "' को 'अन्त्य' भेटिएन");
-    program_.classes[static_cast<std::size_t>(classIndex)]->endPos = cursor_.peek().pos;
+    program_.classes[static_cast<std::size_t>(classIndex)]->end = cursor_.peek().end;
     closeBlock();
     program_.functions.push_back(std::move(fieldSetup));
     program_.classes[static_cast<std::size_t>(classIndex)]->fieldSetup =

@@ -40,7 +40,7 @@ DocumentAnalysis::DocumentAnalysis(const TextDocument& document) : document_(doc
 const SymbolIndex& DocumentAnalysis::symbols() const
 {
     if (!symbols_)
-        symbols_ = std::make_unique<SymbolIndex>(*this);
+        symbols_ = std::make_unique<SymbolIndex>(program_);
     return *symbols_;
 }
 

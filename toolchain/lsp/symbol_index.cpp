@@ -1,7 +1,6 @@
 #include "lsp/symbol_index.h"
 
 #include "lang/lexer.h"
-#include "lsp/document_analysis.h"
 #include "lsp/stmt_walk.h"
 
 #include <algorithm>
@@ -26,8 +25,7 @@ bool isBinding(const Stmt& stmt)
 
 } // namespace
 
-SymbolIndex::SymbolIndex(const DocumentAnalysis& analysis)
-    : analysis_(analysis), program_(analysis.program())
+SymbolIndex::SymbolIndex(const Program& program) : program_(program)
 {
     addClasses();
     addFunctions();
@@ -48,13 +46,6 @@ int SymbolIndex::addSymbol(Symbol symbol)
     return static_cast<int>(symbols_.size()) - 1;
 }
 
-// From a declaration's first word to the end of its अन्त्य.
-SourceRange SymbolIndex::wholeRange(SourcePos start, SourcePos endPos) const
-{
-    const Token* closer = analysis_.tokenAt(endPos);
-    return {start, closer && closer->kind == TokenKind::EndBlock ? closer->end : endPos};
-}
-
 void SymbolIndex::addClasses()
 {
     classSymbols_.assign(program_.classes.size(), -1);
@@ -67,7 +58,7 @@ void SymbolIndex::addClasses()
         symbol.kind = Symbol::Kind::Class;
         symbol.name = decl.name;
         symbol.nameRange = nameRange(decl.pos, decl.name);
-        symbol.range = wholeRange(decl.start, decl.endPos);
+        symbol.range = {decl.start, decl.end};
         symbol.type = decl.parentName;
         symbol.valueClass = static_cast<int>(i);
         classSymbols_[i] = addSymbol(std::move(symbol));
@@ -92,7 +83,7 @@ void SymbolIndex::addFunctions()
         if (isFieldSetup_[i])
             continue;
         const int index = static_cast<int>(i);
-        functionRanges_[i] = wholeRange(function.start, function.endPos);
+        functionRanges_[i] = {function.start, function.end};
         if (!function.name.empty()) {
             Symbol symbol;
             symbol.kind = !function.isMethod()       ? Symbol::Kind::Function

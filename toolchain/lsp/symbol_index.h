@@ -11,8 +11,6 @@
 
 namespace tarvik {
 
-class DocumentAnalysis;
-
 // A name the program declares.
 struct Symbol {
     enum class Kind : std::uint8_t { Variable, Constant, Parameter, Function, Class, Field, Method, Constructor };
@@ -37,7 +35,7 @@ public:
     static constexpr int kUnknownClass = -1;
     static constexpr int kNoClass = -2;
 
-    explicit SymbolIndex(const DocumentAnalysis& analysis);
+    explicit SymbolIndex(const Program& program);
 
     const std::vector<Symbol>& symbols() const { return symbols_; }
     // The symbol of a class, a function (not a field set-up), a variable or
@@ -83,9 +81,7 @@ private:
     int addSymbol(Symbol symbol);
     int addVariable(const Stmt& stmt, const Expr& target, int owner, int function);
     int classOfType(const std::string& type) const;
-    SourceRange wholeRange(SourcePos start, SourcePos endPos) const;
 
-    const DocumentAnalysis& analysis_;
     const Program& program_;
     std::vector<Symbol> symbols_;
     std::unordered_map<std::string, int> classByName_;
