@@ -1,12 +1,14 @@
 // The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
 // runs it, `tarvik debug` is a debug adapter (Debug Adapter Protocol on
-// standard input and output). Set TARVIK_MAX_STEPS to stop programs after
-// that many steps.
+// standard input and output), `tarvik lsp` serves editors (Language Server
+// Protocol on standard input and output). Set TARVIK_MAX_STEPS to stop
+// programs after that many steps.
 
 #include "debug/debug_session.h"
 #include "lang/file_io.h"
 #include "lang/toolchain.h"
 #include "lang/utf8.h"
+#include "lsp/lsp_server.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -30,7 +32,7 @@ namespace {
 
 int usage()
 {
-    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik debug\n";
+    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik debug | tarvik lsp\n";
     return 2;
 }
 
@@ -58,6 +60,9 @@ int runCommand(const std::vector<std::string>& args)
             return 2;
         return tarvik::DebugSession(std::cin, std::cout, std::cerr, options).run();
     }
+    // Editors' LSP clients may add --stdio, the only transport there is.
+    if (args.size() >= 2 && args[1] == "lsp" && (args.size() == 2 || (args.size() == 3 && args[2] == "--stdio")))
+        return tarvik::LspServer(std::cin, std::cout).run();
     if (args.size() != 3 || (args[1] != "build" && args[1] != "run"))
         return usage();
     const std::string& fileName = args[2];

@@ -3,6 +3,7 @@
 // well-formed FILE:LINE:COLUMN: messages. Runs the library in-process with a
 // step limit and with the file built-ins switched off.
 
+#include "sample_sources.h"
 #include "tarvik_process.h"
 
 #include "lang/toolchain.h"
@@ -27,21 +28,6 @@ const QStringList kVocabulary = {
     "+", "-", "*", "/", "%", "=", "==", "!=", "<", ">=", "->", ":", ".", ",", "(", ")", "[", "]", "{", "}", "&",
     "\"", "'", "\\", "#", "# ", "#*", "*#", "\n", "\n", "\n", " ", "    ", "\"पाठ\"", "😀", "\r",
 };
-
-// The sample sources; without file_handling.tvk when files must stay untouched.
-QStringList loadSamples(bool withFileWrites = true)
-{
-    QStringList sources;
-    const QDir dir(QStringLiteral(TARVIK_SAMPLES_DIR));
-    for (const QString& name : dir.entryList({QStringLiteral("*.tvk")})) {
-        if (!withFileWrites && name == QLatin1String("file_handling.tvk"))
-            continue;
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            sources << QString::fromUtf8(file.readAll());
-    }
-    return sources;
-}
 
 QString randomWord(QRandomGenerator& random)
 {

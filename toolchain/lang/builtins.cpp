@@ -161,6 +161,14 @@ int Builtins::find(std::string_view name)
     return -1;
 }
 
+std::vector<std::string_view> Builtins::names()
+{
+    std::vector<std::string_view> names;
+    for (const Entry& entry : kEntries)
+        names.emplace_back(entry.name);
+    return names;
+}
+
 std::string Builtins::checkArgCount(int id, std::size_t count)
 {
     const Entry& entry = entryOf(id);

@@ -28,7 +28,9 @@ bool isWordChar(char32_t c)
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || c > 0x7F;
 }
 
-const std::unordered_map<std::string_view, TokenKind>& reservedWords()
+} // namespace
+
+const std::unordered_map<std::string_view, TokenKind>& Lexer::reservedWords()
 {
     static const std::unordered_map<std::string_view, TokenKind> words = {
         {"कार्य", TokenKind::Function},   {"अन्त्य", TokenKind::EndBlock},
@@ -51,6 +53,8 @@ const std::unordered_map<std::string_view, TokenKind>& reservedWords()
     };
     return words;
 }
+
+namespace {
 
 std::string describeChar(char32_t c)
 {
@@ -128,6 +132,7 @@ void Lexer::add(TokenKind kind, SourcePos start, std::string text)
     Token token;
     token.kind = kind;
     token.pos = start;
+    token.end = here_;
     token.text = std::move(text);
     tokens_.push_back(std::move(token));
 }
@@ -228,6 +233,7 @@ void Lexer::lexNumber(SourcePos start)
         else if (std::from_chars(first, last, token.decimal).ec != std::errc())
             diagnostics_.error(start, outOfRange(ascii) + spelling);
     }
+    token.end = here_;
     token.text = std::move(spelling);
     tokens_.push_back(std::move(token));
 }
