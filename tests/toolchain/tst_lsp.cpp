@@ -648,6 +648,8 @@ private slots:
         QTest::newRow("a global assigned in a function") << "राख «क» = 1\nकार्य च()\n    ‸क = 2\nअन्त्य";
         QTest::newRow("a parameter") << "कार्य च(«क»)\n    लेख क‸\nअन्त्य";
         QTest::newRow("a function called before its definition") << "च‸()\nकार्य «च»()\nअन्त्य";
+        QTest::newRow("a local first given in an else-if arm")
+            << "कार्य च(न)\n    यदि न == 1\n        लेख 1\n    नत्र यदि न == 2\n        राख «ख» = 2\n        लेख ‸ख\n    अन्त्य\nअन्त्य";
         QTest::newRow("a class after नयाँ") << "प्रकार «कुकुर»\nअन्त्य\nराख क = नयाँ कु‸कुर()";
         QTest::newRow("a parent class") << "प्रकार «जनावर»\nअन्त्य\nप्रकार कुकुर : जना‸वर\nअन्त्य";
         QTest::newRow("a class as a type") << "प्रकार «बिन्दु»\nअन्त्य\nस्थिर बि‸न्दु ब = खाली";

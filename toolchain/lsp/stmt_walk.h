@@ -7,8 +7,8 @@
 namespace tarvik {
 
 // Calls `visit` on every statement of a block and of the blocks inside it,
-// in source order, without recursion (an else-if chain nests as deep as it
-// is long).
+// in source order (a statement, its body, its else-if arms, its else
+// body), without recursion.
 template <typename Visit>
 void forEachStmt(const std::vector<StmtPtr>& block, Visit visit)
 {
@@ -20,6 +20,8 @@ void forEachStmt(const std::vector<StmtPtr>& block, Visit visit)
         pending.pop_back();
         visit(stmt);
         for (auto it = stmt.elseBody.rbegin(); it != stmt.elseBody.rend(); ++it)
+            pending.push_back(it->get());
+        for (auto it = stmt.elseIfs.rbegin(); it != stmt.elseIfs.rend(); ++it)
             pending.push_back(it->get());
         for (auto it = stmt.body.rbegin(); it != stmt.body.rend(); ++it)
             pending.push_back(it->get());
