@@ -86,7 +86,7 @@ bool DapChannel::skipBytes(std::uint64_t count)
     return true;
 }
 
-DapChannel::Read DapChannel::read(JsonValue& message, std::string& error)
+DapChannel::Read DapChannel::read(Json& message, std::string& error)
 {
     std::uint64_t length = 0;
     bool haveLength = false;
@@ -122,17 +122,18 @@ DapChannel::Read DapChannel::read(JsonValue& message, std::string& error)
     in_.read(body.data(), static_cast<std::streamsize>(length));
     if (static_cast<std::uint64_t>(in_.gcount()) != length)
         return Read::End;
-    message = JsonValue::parse(body, &error);
-    if (!error.empty())
+    std::optional<Json> parsed = Json::parse(body, &error);
+    if (!parsed)
         return Read::Malformed;
+    message = std::move(*parsed);
     return Read::Message;
 }
 
-void DapChannel::respond(const JsonValue& request, JsonValue body)
+void DapChannel::respond(const Json& request, Json body)
 {
-    JsonValue response = JsonValue::object();
+    Json response = Json::object();
     response.set("type", "response");
-    response.set("request_seq", request["seq"].toInt());
+    response.set("request_seq", request["seq"].toInteger());
     response.set("success", true);
     response.set("command", request["command"].toString());
     response.set("body", std::move(body));
@@ -140,17 +141,17 @@ void DapChannel::respond(const JsonValue& request, JsonValue body)
 }
 
 // The message is what a client shows to the user.
-void DapChannel::fail(const JsonValue& request, const std::string& message)
+void DapChannel::fail(const Json& request, const std::string& message)
 {
-    JsonValue error = JsonValue::object();
+    Json error = Json::object();
     error.set("id", 1);
     error.set("format", message);
     error.set("showUser", false);
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("error", std::move(error));
-    JsonValue response = JsonValue::object();
+    Json response = Json::object();
     response.set("type", "response");
-    response.set("request_seq", request["seq"].toInt());
+    response.set("request_seq", request["seq"].toInteger());
     response.set("success", false);
     response.set("command", request["command"].toString());
     response.set("message", message);
@@ -158,20 +159,20 @@ void DapChannel::fail(const JsonValue& request, const std::string& message)
     send(std::move(response));
 }
 
-void DapChannel::event(std::string_view name, JsonValue body)
+void DapChannel::event(std::string_view name, Json body)
 {
-    JsonValue message = JsonValue::object();
+    Json message = Json::object();
     message.set("type", "event");
     message.set("event", name);
     message.set("body", std::move(body));
     send(std::move(message));
 }
 
-void DapChannel::send(JsonValue message)
+void DapChannel::send(Json message)
 {
     const std::lock_guard lock(sending_);
     message.set("seq", ++seq_);
-    const std::string text = message.dump();
+    const std::string text = message.write();
     out_ << "Content-Length: " << text.size() << "\r\n\r\n" << text;
     out_.flush();
 }
