@@ -59,13 +59,13 @@ int DebugSession::run()
         Json message;
         std::string error;
         switch (channel_.read(message, error)) {
-        case DapChannel::Read::End:
+        case MessageFraming::ReadStatus::End:
             endSession();
             return 0;
-        case DapChannel::Read::Malformed:
+        case MessageFraming::ReadStatus::Malformed:
             log_ << "tarvik debug: " << error << '\n' << std::flush;
             break;
-        case DapChannel::Read::Message:
+        case MessageFraming::ReadStatus::Message:
             if (message["type"].toString() != "request") {
                 log_ << "tarvik debug: अनुरोध बाहेक अरू सन्देश बेवास्ता गरियो\n" << std::flush;
             } else if (message["command"].toString().empty()) {
