@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +85,9 @@ private slots:
     void enabledStates_data();
     void enabledStates();
     void terminalCheckMarkFollowsFlag();
+    void checkMarkIsPaintedBesideTheIcon();
+    void menuIconsFollowTheZoom_data();
+    void menuIconsFollowTheZoom();
     void itemsCallTheirCallbacks();
     void absentHandlerDisablesItem();
     void noKeysAreBound();
@@ -189,6 +193,70 @@ void TstIdeMenuBar::terminalCheckMarkFollowsFlag()
     commands->setState({false, false});
     QVERIFY(!terminal->isChecked());
     QVERIFY(!terminal->isEnabled());
+}
+
+namespace {
+
+// How many pixels of the item's leading check column have the accent colour.
+int accentInCheckColumn(QMenu *menu, QAction *action, const Theme &theme)
+{
+    const QImage image = menu->grab().toImage();
+    const QRect row = menu->actionGeometry(action);
+    const QRect column(row.left(), row.top(), theme.px(8 + 16 + 2), row.height());
+    int count = 0;
+    for (int y = column.top(); y <= column.bottom(); ++y) {
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - 0x7C) < 40 && std::abs(pixel.green() - 0x4D) < 40 && pixel.blue() > 0xC0)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The style sheet draws an item's icon in place of its check mark; the
+// check mark of "टर्मिनल" has a column of its own before the icon.
+void TstIdeMenuBar::checkMarkIsPaintedBesideTheIcon()
+{
+    QStringList ran;
+    const auto commands = recordingCommands(ran);
+    QWidget window;
+    auto *bar = new IdeMenuBar(m_theme, *commands, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *terminal = item(*bar, QStringLiteral("टर्मिनल"));
+    QMenu *view = bar->actions().at(2)->menu();
+    commands->setState({true, false});
+    commands->setChecked(QStringLiteral("terminal"), true);
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(accentInCheckColumn(view, terminal, m_theme) > 10);
+    commands->setChecked(QStringLiteral("terminal"), false);
+    QCOMPARE(accentInCheckColumn(view, terminal, m_theme), 0);
+    view->hide();
+}
+
+void TstIdeMenuBar::menuIconsFollowTheZoom_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("1.0") << 1.0;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2.0") << 2.0;
+}
+
+void TstIdeMenuBar::menuIconsFollowTheZoom()
+{
+    QFETCH(double, factor);
+    QStringList ran;
+    const auto commands = recordingCommands(ran);
+    IdeMenuBar bar(m_theme, *commands);
+    m_zoom.setValue(factor);
+    QMenu *view = bar.actions().at(2)->menu();
+    view->ensurePolished();
+    QCOMPARE(view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view), m_theme.px(16));
+    m_zoom.reset();
 }
 
 void TstIdeMenuBar::itemsCallTheirCallbacks()
