@@ -75,7 +75,7 @@ unset QT_QPA_PLATFORM USERPROFILE
 # Starts the IDE with the given arguments (a project folder, or none for the
 # welcome screen) and waits for its window; WID is the main window.
 start_ide() {
-  "$IDE" "$@" >"$WORK/ide.log" 2>&1 &
+  "$IDE" "$@" >>"$WORK/ide.log" 2>&1 &
   IDE_PID=$!
   wait_for 300 has_main_window || fail "the IDE window did not appear"
   WID=$(main_window)

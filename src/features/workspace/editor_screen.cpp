@@ -690,6 +690,15 @@ bool isTarvikSource(const QString &path)
     return path.toLower().endsWith(QLatin1String(".tvk"));
 }
 
+// A compile that printed nothing found no errors; the output tab says so
+// instead of showing its placeholder again.
+QString compileOutputText(const QString &path, const CompilerResult &result)
+{
+    if (result.output.isEmpty() && result.error.isEmpty())
+        return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
+    return result.output;
+}
+
 } // namespace
 
 // The active file when it is a Tarvik source; otherwise nothing, with the
@@ -718,9 +727,9 @@ void EditorScreen::compileCode()
     m_compileOutput.clear();
     m_compileError.clear();
     updateBottomPanel();
-    m_compileJob = CompilerService::startCompile(*path, this, [this](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, this, [this, source = *path](const CompilerResult &result) {
         m_isCompiling = false;
-        m_compileOutput = result.output;
+        m_compileOutput = compileOutputText(source, result);
         m_compileError = result.error;
         m_bottomTab = BottomPanelTab::output;
         setShowBottomPanel(true);
