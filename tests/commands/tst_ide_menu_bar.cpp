@@ -86,7 +86,6 @@ private slots:
     void enabledStates();
     void terminalCheckMarkFollowsFlag();
     void checkMarkIsPaintedBesideTheIcon();
-    void menuIconsFollowTheZoom_data();
     void menuIconsFollowTheZoom();
     void itemsCallTheirCallbacks();
     void absentHandlerDisablesItem();
@@ -238,25 +237,55 @@ void TstIdeMenuBar::checkMarkIsPaintedBesideTheIcon()
     view->hide();
 }
 
-void TstIdeMenuBar::menuIconsFollowTheZoom_data()
+namespace {
+
+// How wide the icon of the item is drawn: the bright pixels in the icon's
+// column, between the check mark's column and the label.
+int drawnIconWidth(QMenu *menu, QAction *action, const Theme &theme)
 {
-    QTest::addColumn<double>("factor");
-    QTest::newRow("1.0") << 1.0;
-    QTest::newRow("1.5") << 1.5;
-    QTest::newRow("2.0") << 2.0;
+    const QImage image = menu->grab(menu->actionGeometry(action)).toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = theme.px(8 + 16 + 6); x < theme.px(8 + 16 + 6 + 16); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() > 0x90 && std::abs(pixel.red() - pixel.blue()) < 24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right - left + 1;
 }
 
+} // namespace
+
+// The icons are drawn at 16 logical pixels: twice as large at zoom 2.0. The
+// application's style sheet is on, as in the IDE: under it the menu once drew
+// every icon at the style's own small size.
 void TstIdeMenuBar::menuIconsFollowTheZoom()
 {
-    QFETCH(double, factor);
     QStringList ran;
     const auto commands = recordingCommands(ran);
-    IdeMenuBar bar(m_theme, *commands);
-    m_zoom.setValue(factor);
-    QMenu *view = bar.actions().at(2)->menu();
-    view->ensurePolished();
-    QCOMPARE(view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view), m_theme.px(16));
+    Theme appTheme(m_zoom, true);
+    QWidget window;
+    auto *bar = new IdeMenuBar(appTheme, *commands, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu *view = bar->actions().at(2)->menu();
+    QAction *zoomIn = item(*bar, QStringLiteral("जुम इन"));
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const int atOne = drawnIconWidth(view, zoomIn, appTheme);
+    view->hide();
+    m_zoom.setValue(2.0);
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const int atTwo = drawnIconWidth(view, zoomIn, appTheme);
+    view->hide();
     m_zoom.reset();
+    qApp->setStyleSheet(QString());
+    QVERIFY2(atOne > 4 && atTwo >= atOne * 17 / 10, qPrintable(QStringLiteral("%1 px at 1.0, %2 px at 2.0").arg(atOne).arg(atTwo)));
 }
 
 void TstIdeMenuBar::itemsCallTheirCallbacks()

@@ -30,14 +30,6 @@ expect_saved() {
   xdotool key ctrl+s
   wait_for 30 saved "$1" "$2" || fail "$3 (file: $(tr '\n' '|' <"$PROJECT/$1"))"
 }
-quick_open() {
-  xdotool key ctrl+p
-  wait_for 30 has_other_window || fail "Ctrl+P did not open quick open"
-  typed "$1"
-  xdotool key Return
-  wait_for 30 has_no_other_window || fail "Enter did not close quick open"
-  sleep 0.5
-}
 # Opens a dialog with the keys, checks that it is there, closes it with Escape.
 dialog_and_escape() {
   xdotool key "$1"

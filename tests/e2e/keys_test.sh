@@ -18,14 +18,6 @@ export PATH="$FAKE_BIN:$PATH"
 start_ide "$PROJECT"
 shot 0-started
 
-quick_open() {
-  xdotool key ctrl+p
-  wait_for 30 has_other_window || fail "Ctrl+P did not open quick open"
-  typed "$1"
-  xdotool key Return
-  wait_for 30 has_no_other_window || fail "Enter did not close quick open"
-  sleep 0.5
-}
 # The explorer column ends with a divider at 220 px, 242 px one zoom step up.
 divider_at() { (($(colour_count "$1" 3B3B4D "$2" 300 1 200 4) > 150)); }
 

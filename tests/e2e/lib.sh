@@ -138,3 +138,13 @@ expect_window_size() {
 # Keys typed one after another, as a user types them.
 keys() { xdotool key --delay 80 "$@"; }
 typed() { xdotool type --delay 60 "$1"; }
+
+# Opens a project file with Ctrl+P, the typed text and Enter.
+quick_open() {
+  xdotool key ctrl+p
+  wait_for 30 has_other_window || fail "Ctrl+P did not open quick open"
+  typed "$1"
+  xdotool key Return
+  wait_for 30 has_no_other_window || fail "Enter did not close quick open"
+  sleep 0.5
+}

@@ -13,14 +13,6 @@ PROJECT="$WORK/project"
 mkdir -p "$PROJECT"
 printf 'लेख(१)\n' >"$PROJECT/clean.tvk"
 
-quick_open() {
-  xdotool key ctrl+p
-  wait_for 30 has_other_window || fail "Ctrl+P did not open quick open"
-  typed "$1"
-  xdotool key Return
-  wait_for 30 has_no_other_window || fail "Enter did not close quick open"
-  sleep 0.5
-}
 # The bottom panel's text area, left of the terminal's session column.
 CONSOLE="230 635 880 130"
 

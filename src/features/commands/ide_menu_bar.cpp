@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPainter>
+#include <QProxyStyle>
 
 #include <optional>
 
@@ -25,6 +26,27 @@ constexpr double checkGap = 6;
 constexpr double iconSize = 16;
 constexpr double iconGap = 10;
 
+// Menu icons at the theme's zoom: the style sheet draws an item's icon at
+// the style's small icon size, asked without the menu, so no rule reaches it.
+class MenuStyle : public QProxyStyle
+{
+public:
+    explicit MenuStyle(Theme &theme)
+        : m_theme(theme)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_theme.px(iconSize);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    Theme &m_theme;
+};
+
 // A drop-down menu that draws the check mark of a checked item in its own
 // column before the icon: the style sheet draws an item's icon instead of
 // its check mark.
@@ -34,8 +56,11 @@ public:
     IdeMenu(Theme &theme, const QString &title, QWidget *parent)
         : QMenu(title, parent)
         , m_theme(theme)
+        , m_style(new MenuStyle(theme))
     {
         setObjectName(QStringLiteral("ideMenu"));
+        m_style->setParent(this);
+        setStyle(m_style);
     }
 
 protected:
@@ -56,6 +81,7 @@ protected:
 
 private:
     Theme &m_theme;
+    MenuStyle *m_style;
 };
 
 } // namespace
@@ -107,15 +133,14 @@ void IdeMenuBar::applyTheme()
         QStringLiteral("QMenuBar { background: %1; border: none; border-bottom: 1px solid %2; }"
                        "QMenuBar::item { background: transparent; color: %3; padding: %4 %5; }"
                        "QMenuBar::item:selected { background: rgba(255, 255, 255, 20); border-radius: %4; }"
-                       "QMenu { background: %1; border: 1px solid %2; border-radius: %6; padding: %4 0;"
-                       "  icon-size: %11; }"
+                       "QMenu { background: %1; border: 1px solid %2; border-radius: %6; padding: %4 0; }"
                        "QMenu::item { color: white; padding: %4 %7 %4 %8; }"
                        "QMenu::item:selected { background: rgba(255, 255, 255, 20); }"
                        "QMenu::item:disabled { color: %9; }"
                        "QMenu::icon { left: %10; }"
-                       "QMenu::separator { height: 1px; background: %2; margin: %4 %12; }")
+                       "QMenu::separator { height: 1px; background: %2; margin: %4 %11; }")
             .arg(panel, divider, colors::css(titleGrey), px(4), px(10), px(8), px(16), itemPadding)
-            .arg(colors::css(disabledGrey), QString::number(iconLeft) + QStringLiteral("px"), px(iconSize), px(12)));
+            .arg(colors::css(disabledGrey), QString::number(iconLeft) + QStringLiteral("px"), px(12)));
     for (QMenu *menu : findChildren<QMenu *>())
         menu->setFont(m_theme.uiFont(13));
     for (const CommandSpec &spec : m_commands.specs())
