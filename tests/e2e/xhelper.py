@@ -3,6 +3,11 @@
 
   xhelper.py screenshot FILE.png   the whole screen as a PNG
   xhelper.py close WINDOW_ID       ask a window to close, as a window manager would
+  xhelper.py count-color FILE.png RRGGBB X Y W H TOLERANCE
+                                   how many pixels of the rectangle are within
+                                   TOLERANCE (per channel) of the colour
+  xhelper.py same-area FILE1.png FILE2.png X Y W H
+                                   exit 0 when the rectangle is the same in both
 """
 import struct
 import sys
@@ -53,6 +58,77 @@ def close(window_id):
     d.flush()
 
 
+def read_png(path):
+    """Width, height and RGB rows of a PNG written by screenshot (8-bit RGB)."""
+    with open(path, "rb") as source:
+        data = source.read()
+    position = 8
+    width = height = 0
+    compressed = b""
+    while position < len(data):
+        (length,) = struct.unpack(">I", data[position:position + 4])
+        kind = data[position + 4:position + 8]
+        payload = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", payload[:8])
+        elif kind == b"IDAT":
+            compressed += payload
+        position += 12 + length
+    raw = zlib.decompress(compressed)
+    stride = width * 3
+    rows = []
+    previous = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind = raw[start]
+        row = bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = row[x - 3] if x >= 3 else 0
+            up = previous[x]
+            corner = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 0xFF
+            elif kind == 2:
+                row[x] = (row[x] + up) & 0xFF
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - corner
+                best = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                row[x] = (row[x] + best[2]) & 0xFF
+        rows.append(row)
+        previous = row
+    return width, height, rows
+
+
+def count_color(path, color, x, y, w, h, tolerance):
+    _, _, rows = read_png(path)
+    red, green, blue = int(color[0:2], 16), int(color[2:4], 16), int(color[4:6], 16)
+    count = 0
+    for row in rows[y:y + h]:
+        for column in range(x, x + w):
+            r, g, b = row[3 * column], row[3 * column + 1], row[3 * column + 2]
+            if abs(r - red) <= tolerance and abs(g - green) <= tolerance and abs(b - blue) <= tolerance:
+                count += 1
+    print(count)
+
+
+def same_area(first, second, x, y, w, h):
+    _, _, a = read_png(first)
+    _, _, b = read_png(second)
+    same = all(a[row][3 * x:3 * (x + w)] == b[row][3 * x:3 * (x + w)] for row in range(y, y + h))
+    sys.exit(0 if same else 1)
+
+
 if __name__ == "__main__":
-    command, argument = sys.argv[1], sys.argv[2]
-    {"screenshot": screenshot, "close": close}[command](argument)
+    command, arguments = sys.argv[1], sys.argv[2:]
+    if command == "screenshot":
+        screenshot(arguments[0])
+    elif command == "close":
+        close(arguments[0])
+    elif command == "count-color":
+        count_color(arguments[0], arguments[1], *(int(value) for value in arguments[2:7]))
+    elif command == "same-area":
+        same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
+    else:
+        sys.exit("unknown command: " + command)

@@ -1,6 +1,7 @@
 #include "features/workspace/discard_changes_dialog.h"
 
 #include "core/colors.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 
 #include <QLabel>
@@ -31,8 +32,5 @@ DiscardChangesDialog::DiscardChangesDialog(Theme &theme, QWidget *parent)
 void showDiscardChangesDialog(QWidget *context, Theme &theme, std::function<void(bool)> done)
 {
     auto *dialog = new DiscardChangesDialog(theme, context->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
-    dialog->open();
+    openModalDialog(dialog, [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
 }

@@ -41,6 +41,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -302,6 +303,7 @@ void EditorScreen::showEditorIfTabActive()
             m_loadedPath.reset();
             m_editorController->setText(QString());
         }
+        showCaretPosition();
         return;
     }
     if (!m_codeEditor) {
@@ -319,6 +321,44 @@ void EditorScreen::takeFocusIfNobodyHasIt()
     if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this
         || (m_welcomePage && m_welcomePage->isAncestorOf(focus)))
         m_workspace->setFocus(Qt::OtherFocusReason);
+}
+
+// A shown screen takes the focus: back from a pushed screen, the keys go to
+// the editor when a file is open, else to the workspace (or the welcome page,
+// which takes it itself).
+void EditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!isVisible() || !m_services.project.rootPath() || (focus && isAncestorOf(focus) && focus->isVisible()))
+            return;
+        if (m_codeEditor)
+            focusEditor();
+        else
+            m_workspace->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// After a command opened or showed a file the keys go to the editor, with its
+// caret in view.
+void EditorScreen::focusEditor()
+{
+    if (!m_codeEditor)
+        return;
+    m_codeEditor->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, m_codeEditor, [editor = m_codeEditor] { editor->ensureCursorVisible(); });
+}
+
+// The status bar shows where the caret of the shown file is; with no file
+// shown, the start.
+void EditorScreen::showCaretPosition()
+{
+    const int offset = m_codeEditor ? m_codeEditor->textCursor().selectionStart() : 0;
+    const CaretPosition caret = m_editorController->caretPosition(offset);
+    m_caretLine = caret.line;
+    m_caretColumn = caret.column;
+    m_statusBar->setPosition(m_caretLine, m_caretColumn);
 }
 
 void EditorScreen::applyTheme()
@@ -348,6 +388,7 @@ void EditorScreen::openFile()
     m_editorController->setHighlightSyntax(path.toLower().endsWith(QStringLiteral(".tvk")));
     m_editorController->setText(m_loadedUnreadable ? QString() : *text);
     showUnreadable(m_loadedUnreadable);
+    showCaretPosition();
 }
 
 void EditorScreen::showUnreadable(bool unreadable)
@@ -369,6 +410,7 @@ void EditorScreen::switchToTab(const QString &path)
 {
     commitCurrentBuffer();
     m_services.project.activateTab(path);
+    focusEditor();
 }
 
 // A place named in program output: its file as the active tab, the caret on
@@ -388,10 +430,13 @@ void EditorScreen::openLocation(const QString &path, int line, int column)
 
 void EditorScreen::closeTab(const QString &path)
 {
+    const bool wasActive = m_services.project.activePath() == path;
     commitCurrentBuffer();
     // The service keeps the closed file's buffer; the neighbour it activates is
     // loaded by the rebuild that follows its notification.
     m_services.project.closeTab(path);
+    if (wasActive)
+        focusEditor();
 }
 
 void EditorScreen::closeActiveTab()
@@ -404,6 +449,7 @@ void EditorScreen::cycleTabs(bool forward)
 {
     commitCurrentBuffer();
     m_services.project.activateNextTab(forward);
+    focusEditor();
 }
 
 void EditorScreen::onEditorValueChanged()
@@ -534,6 +580,7 @@ void EditorScreen::quickOpen()
             return;
         self->commitCurrentBuffer();
         self->m_services.project.openTab(*file);
+        self->focusEditor();
     };
     if (m_services.project.rootPath()) {
         showQuickOpenDialog(this, m_services.project, m_services.theme, open);
@@ -643,6 +690,15 @@ bool isTarvikSource(const QString &path)
     return path.toLower().endsWith(QLatin1String(".tvk"));
 }
 
+// A compile that printed nothing found no errors; the output tab says so
+// instead of showing its placeholder again.
+QString compileOutputText(const QString &path, const CompilerResult &result)
+{
+    if (result.output.isEmpty() && result.error.isEmpty())
+        return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
+    return result.output;
+}
+
 } // namespace
 
 // The active file when it is a Tarvik source; otherwise nothing, with the
@@ -671,9 +727,9 @@ void EditorScreen::compileCode()
     m_compileOutput.clear();
     m_compileError.clear();
     updateBottomPanel();
-    m_compileJob = CompilerService::startCompile(*path, this, [this](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, this, [this, source = *path](const CompilerResult &result) {
         m_isCompiling = false;
-        m_compileOutput = result.output;
+        m_compileOutput = compileOutputText(source, result);
         m_compileError = result.error;
         m_bottomTab = BottomPanelTab::output;
         setShowBottomPanel(true);
