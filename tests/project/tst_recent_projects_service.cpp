@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "project_fixture.h"
 
 #include "features/project/recent_projects_service.h"
@@ -35,6 +36,8 @@ private slots:
 
     void removePresentPath();
     void removeAbsentPathWritesNothing();
+
+    void fullDiskKeepsTheStoredList();
 
 private:
     QString folder(const QString &name) const
@@ -245,6 +248,23 @@ void TstRecentProjectsService::removeAbsentPathWritesNothing()
     QCOMPARE(service.paths(), QStringList{folder("a")});
     QVERIFY(changed.isEmpty());
     QVERIFY(!QFileInfo::exists(RecentProjectsService::storageFile()));
+}
+
+void TstRecentProjectsService::fullDiskKeepsTheStoredList()
+{
+    RecentProjectsService service;
+    service.add(folder("stored"));
+    const QString file = RecentProjectsService::storageFile();
+    const QByteArray stored = readBytes(file);
+    // The disk is mounted over the list's folder: the list goes onto it first.
+    FullDisk disk(QFileInfo(file).absolutePath());
+    QVERIFY(writeBytes(file, stored));
+    QVERIFY(disk.fill(0));
+
+    disk.run([&] { service.add(folder("opened")); });
+
+    QCOMPARE(service.paths(), (QStringList{folder("opened"), folder("stored")}));
+    QCOMPARE(readBytes(file), stored);
 }
 
 QTEST_GUILESS_MAIN(TstRecentProjectsService)

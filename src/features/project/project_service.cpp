@@ -1,6 +1,7 @@
 #include "features/project/project_service.h"
 
 #include "core/paths.h"
+#include "features/project/file_writer.h"
 #include "features/project/project_scanner.h"
 #include "features/project/project_watcher.h"
 #include "features/project/sample_project.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -41,21 +41,6 @@ std::optional<QString> readText(const QString &path)
     if (decoder.hasError())
         return std::nullopt;
     return text;
-}
-
-// Through a temporary file renamed over the old one: an interrupted write
-// leaves the old file whole.
-bool writeText(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // A dangling link exists as an entry although QFileInfo::exists() says no.
@@ -437,7 +422,7 @@ bool ProjectService::saveFile(const QString &path, const QString &text)
     // The empty text an unreadable file opened with must never replace its bytes.
     // A file deleted since it was read is written back; only a file that could
     // not be read is refused.
-    if (m_unreadable.contains(path) || !writeText(path, text))
+    if (m_unreadable.contains(path) || !file_writer::writeAll(path, text.toUtf8()))
         return false;
     markSaved(path, text);
     watchBufferedFiles();
@@ -661,13 +646,17 @@ void ProjectService::followDisk(const QString &path)
 
 // --- sample project ---
 
-void ProjectService::createSamples(std::function<void()> done)
+void ProjectService::createSamples(std::function<void(const SampleWriteResult &)> done)
 {
     const QString root = paths::join(defaultProjectsDir(), sample_project::folderName());
-    for (const SampleFile &sample : sample_project::files()) {
-        const QString folder = paths::join(root, sample.folder);
-        if (!QDir().mkpath(folder) || !writeText(paths::join(folder, sample.fileName), sample.content))
-            return;
+    const SampleWriteResult result = sample_project::write(root);
+    if (!result.failed.isEmpty()) {
+        if (done)
+            done(result);
+        return;
     }
-    openProject(root, std::move(done));
+    openProject(root, [result, done = std::move(done)] {
+        if (done)
+            done(result);
+    });
 }

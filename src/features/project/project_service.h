@@ -13,6 +13,7 @@
 template <typename T>
 class QFutureWatcher;
 class ProjectWatcher;
+struct SampleWriteResult;
 
 // The single model of the open project: the folder, its scanned file tree, the
 // selected node, the open tabs with their text buffers, and the file
@@ -92,9 +93,10 @@ public:
     void selectNode(const ProjectFile &node);
 
     // Writes the twenty sample programs into defaultProjectsDir()/"नमुना प्रोजेक्ट"
-    // and opens that folder; done runs once it is open. Stops silently at the
-    // first disk failure (done is then not called).
-    void createSamples(std::function<void()> done = {});
+    // (keeping the ones the user edited) and opens that folder; done runs once
+    // it is open. At the first disk failure it stops without opening the
+    // folder, and done gets the failed file at once.
+    void createSamples(std::function<void(const SampleWriteResult &)> done = {});
 
 signals:
     void changed();

@@ -1,6 +1,7 @@
 #include "features/project/recent_projects_service.h"
 
 #include "core/paths.h"
+#include "features/project/file_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -121,15 +121,11 @@ void RecentProjectsService::remove(const QString &path)
     save();
 }
 
-// Through a temporary file: a failed write keeps the old list on disk.
+// A failed write (a full disk) keeps the old list on disk.
 void RecentProjectsService::save() const
 {
     const QString file = storageFile();
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return;
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return;
-    output.write(QJsonDocument(QJsonArray::fromStringList(m_paths)).toJson(QJsonDocument::Compact));
-    output.commit();
+    file_writer::writeAll(file, QJsonDocument(QJsonArray::fromStringList(m_paths)).toJson(QJsonDocument::Compact));
 }

@@ -25,6 +25,7 @@
 #include "features/terminal/terminal_manager.h"
 #include "features/terminal/terminal_session.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/welcome/welcome_screen.h"
 #include "features/workspace/command_palette.h"
 #include "features/workspace/discard_changes_dialog.h"
@@ -499,7 +500,7 @@ void EditorScreen::openSamples()
 {
     confirmDiscardChanges([self = QPointer(this)](bool go) {
         if (go && self)
-            self->m_services.project.createSamples();
+            openSampleProject(self, self->m_services.project);
     });
 }
 
