@@ -41,6 +41,7 @@ private slots:
     void failedSaveStaysDirty();
     void fullDiskKeepsTheOldFile_data();
     void fullDiskKeepsTheOldFile();
+    void dirtyPathsCountClosedTabs();
     void undecodableFileIsNeverOverwritten_data();
     void undecodableFileIsNeverOverwritten();
     void unreadableFileGetsAnotherChance();
@@ -382,6 +383,20 @@ void TstProjectTabs::fullDiskKeepsTheOldFile()
     // No half-written temporary file is left beside it.
     QCOMPARE(QDir(at("disk")).entryList({QStringLiteral("main.tvk*")}, QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("main.tvk")});
+}
+
+void TstProjectTabs::dirtyPathsCountClosedTabs()
+{
+    openTabs({"a.tvk", "b.tvk", "c.tvk"});
+    m_service->setBuffer(at("c.tvk"), "edited, tab still open");
+    m_service->setBuffer(at("a.tvk"), "edited, then the tab closed");
+    m_service->closeTab(at("a.tvk"));
+    m_service->closeTab(at("b.tvk"));
+
+    QCOMPARE(m_service->dirtyPaths(), (QStringList{at("a.tvk"), at("c.tvk")}));
+
+    QVERIFY(m_service->saveFile(at("a.tvk"), "edited, then the tab closed"));
+    QCOMPARE(m_service->dirtyPaths(), QStringList{at("c.tvk")});
 }
 
 void TstProjectTabs::undecodableFileIsNeverOverwritten_data()

@@ -412,9 +412,13 @@ void TstEditorScreen::discardDialog_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("tabClosed");
     for (const char *command : {"open project", "samples", "go home"}) {
-        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept;
-        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn;
+        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept << false;
+        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn << false;
+        // A closed tab keeps its unsaved text: it counts as much as an open one.
+        QTest::addRow("%s, closed tab, kept", command) << QString::fromLatin1(command) << kept << true;
+        QTest::addRow("%s, closed tab, go on", command) << QString::fromLatin1(command) << goOn << true;
     }
 }
 
@@ -422,6 +426,7 @@ void TstEditorScreen::discardDialog()
 {
     QFETCH(QString, command);
     QFETCH(QString, choice);
+    QFETCH(bool, tabClosed);
 
     QTemporaryDir other;
     core::setFolderPicker(
@@ -430,9 +435,13 @@ void TstEditorScreen::discardDialog()
     f->controller().setSelection(0, 0);
     f->focusEditor();
     QTest::keyClicks(f->editor(), QStringLiteral("x"));
+    if (tabClosed) {
+        QTest::keyClick(f->editor(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f->project.openFiles().isEmpty());
+    }
 
     if (command == QStringLiteral("open project"))
-        QTest::keyClick(f->editor(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(f->screen->findChild<QWidget *>(QStringLiteral("workspace")), Qt::Key_O, Qt::ControlModifier);
     else if (command == QStringLiteral("samples"))
         f->screen->openSamples();
     else
@@ -440,12 +449,16 @@ void TstEditorScreen::discardDialog()
 
     QTRY_VERIFY(f->openDialog());
     QCOMPARE(f->openDialog()->windowTitle(), QStringLiteral("बचत नगरिएका परिवर्तनहरू"));
+    // The question names the file that holds the changes.
+    QCOMPARE(f->openDialog()->findChild<QLabel *>(QStringLiteral("discardFileList"))->text(),
+             QStringLiteral("• a.tvk"));
     QVERIFY(f->clickDialogButton(choice));
     QTRY_VERIFY(!f->openDialog());
 
     if (choice == kept) {
         QCOMPARE(f->project.rootPath(), f->root());
-        QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
+        if (!tabClosed)
+            QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
         QVERIFY(f->project.isDirty(f->path(QStringLiteral("a.tvk"))));
         return;
     }

@@ -398,6 +398,17 @@ bool ProjectService::isDirty(const QString &path) const
     return buffer(path) != savedContent(path);
 }
 
+QStringList ProjectService::dirtyPaths() const
+{
+    QStringList dirty;
+    for (const QString &path : m_buffers.keys()) {
+        if (isDirty(path))
+            dirty.append(path);
+    }
+    dirty.sort();
+    return dirty;
+}
+
 bool ProjectService::isUnreadable(const QString &path) const
 {
     return m_unreadable.contains(path);

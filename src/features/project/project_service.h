@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,9 @@ public:
     void closeTab(const QString &path);
     void setBuffer(const QString &path, const QString &text);
     bool isDirty(const QString &path) const;
+    // Every path with unsaved changes, whether its tab is open or was closed
+    // (a closed tab keeps its buffer), sorted.
+    QStringList dirtyPaths() const;
     // True for a path whose file could not be read or decoded when its tab
     // opened; such a path is never written by saveFile.
     bool isUnreadable(const QString &path) const;

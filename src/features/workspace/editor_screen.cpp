@@ -455,20 +455,25 @@ void EditorScreen::saveFile()
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गर्न सकिएन"), true);
 }
 
+// Closed tabs count too: their buffers keep unsaved text until the project goes.
 bool EditorScreen::hasUnsavedChanges() const
 {
-    const QList<ProjectFile> tabs = m_services.project.openFiles();
-    return std::any_of(tabs.cbegin(), tabs.cend(),
-                       [this](const ProjectFile &tab) { return m_services.project.isDirty(tab.path); });
+    return !m_services.project.dirtyPaths().isEmpty();
 }
 
 void EditorScreen::confirmDiscardChanges(std::function<void(bool)> done)
 {
-    if (!hasUnsavedChanges()) {
+    const QStringList dirty = m_services.project.dirtyPaths();
+    if (dirty.isEmpty()) {
         done(true);
         return;
     }
-    showDiscardChangesDialog(this, m_services.theme, std::move(done));
+    // Named as the explorer shows them: relative to the project.
+    const std::optional<QString> &root = m_services.project.rootPath();
+    QStringList names;
+    for (const QString &path : dirty)
+        names.append(root && paths::isInside(path, *root) ? paths::restAfter(path, *root).mid(1) : path);
+    showDiscardChangesDialog(this, m_services.theme, names, std::move(done));
 }
 
 // --- project level ---
