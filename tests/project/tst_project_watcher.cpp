@@ -31,6 +31,9 @@ private slots:
     void ownSaveIsNotReported();
     void deletedFilesTabKeepsBufferAndSavesBack_data();
     void deletedFilesTabKeepsBufferAndSavesBack();
+    void undecodableBytesFromOutsideAreNeverOverwritten_data();
+    void undecodableBytesFromOutsideAreNeverOverwritten();
+
 
 private:
     QString at(const QString &relative) const { return nativePath(m_dir->path(), relative); }
@@ -229,6 +232,35 @@ void TstProjectWatcher::deletedFilesTabKeepsBufferAndSavesBack()
     QCOMPARE(readBytes(file), text.toUtf8());
     QVERIFY(!m_service->isDirty(file));
     QVERIFY(QTest::qWaitFor([&] { return inTree("lib/deep/b.tvk"); }));
+}
+
+void TstProjectWatcher::undecodableBytesFromOutsideAreNeverOverwritten_data()
+{
+    QTest::addColumn<bool>("saveAtOnce");
+    QTest::newRow("reported by the watcher") << false;
+    QTest::newRow("saved before the watcher reports") << true;
+}
+
+void TstProjectWatcher::undecodableBytesFromOutsideAreNeverOverwritten()
+{
+    QFETCH(bool, saveAtOnce);
+    const QString file = at("a.tvk");
+    m_service->openTab(fileNode("a.tvk"));
+    QSignalSpy spy(m_service.get(), &ProjectService::fileChangedOnDisk);
+    const QByteArray outside("caf\xE9 \xFF\xFE written by another program");
+
+    QVERIFY(writeBytes(file, outside));
+    if (!saveAtOnce)
+        QVERIFY(QTest::qWaitFor([&] { return !spy.isEmpty(); }));
+
+    // Ctrl+S or F5 on the unchanged tab.
+    QVERIFY(!m_service->saveFile(file, QStringLiteral("alpha")));
+    QVERIFY(m_service->isUnreadable(file));
+    QCOMPARE(m_service->buffer(file), QString());
+    QVERIFY(!m_service->isDirty(file));
+    QCOMPARE(spy.first(), (QVariantList{file, false}));
+    QVERIFY(settle());
+    QCOMPARE(readBytes(file), outside);
 }
 
 QTEST_MAIN(TstProjectWatcher)

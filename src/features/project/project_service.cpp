@@ -430,6 +430,10 @@ std::optional<QString> ProjectService::readFile(const QString &path)
 
 bool ProjectService::saveFile(const QString &path, const QString &text)
 {
+    // An unchanged text saved before the watcher has reported bytes that
+    // another program wrote and that cannot be decoded: follow the disk now.
+    if (text == savedContent(path) && !isDirty(path) && QFileInfo::exists(path) && !readText(path))
+        followDisk(path);
     // The empty text an unreadable file opened with must never replace its bytes.
     // A file deleted since it was read is written back; only a file that could
     // not be read is refused.
@@ -637,20 +641,25 @@ void ProjectService::rescanForDisk()
 }
 
 // A vanished file keeps its buffer; an unreadable one gets its next chance when
-// its tab opens again; a text equal to the saved one is our own save.
+// its tab opens again; a text equal to the saved one is our own save. A clean
+// buffer whose file now holds bytes that cannot be decoded turns unreadable,
+// as it would have opened, so that no save writes the old text over them.
 void ProjectService::followDisk(const QString &path)
 {
-    if (m_unreadable.contains(path))
+    if (m_unreadable.contains(path) || !QFileInfo::exists(path))
         return;
     const std::optional<QString> text = readText(path);
-    if (!text || text == savedContent(path))
+    if (text == savedContent(path))
         return;
     if (isDirty(path)) {
         if (hasTab(path))
             emit fileChangedOnDisk(path, true);
         return;
     }
-    markSaved(path, *text);
+    if (text)
+        markSaved(path, *text);
+    else
+        loadFromDisk(path);
     emit changed();
     emit fileChangedOnDisk(path, false);
 }

@@ -107,8 +107,9 @@ signals:
     void treeChanged();
     void selectionChanged();
     // A file with a buffer was changed on disk by someone else. A clean buffer
-    // has already taken the new text (buffer and saved text; dirty false); a
-    // dirty one keeps the user's text (dirty true, only for open tabs).
+    // has already taken the new text (buffer and saved text; dirty false), or
+    // turned unreadable when the new bytes cannot be decoded; a dirty one keeps
+    // the user's text (dirty true, only for open tabs).
     void fileChangedOnDisk(const QString &path, bool dirty);
 
 private:

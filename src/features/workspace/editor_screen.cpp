@@ -431,6 +431,11 @@ void EditorScreen::onFileChangedOnDisk(const QString &path, bool dirty)
         showFloatingSnackBar(this, paths::fileName(path) + QStringLiteral(" डिस्कमा परिवर्तन भयो; तपाईंको परिवर्तन राखिएको छ"));
         return;
     }
+    // Bytes that cannot be decoded: the tab turns into the read-only notice.
+    if (path == m_loadedPath && m_services.project.isUnreadable(path)) {
+        openFile();
+        return;
+    }
     const std::optional<QString> text = m_services.project.buffer(path);
     if (path != m_loadedPath || m_loadedUnreadable || !text)
         return;
