@@ -10,6 +10,7 @@
 #include "features/explorer/explorer_dialogs.h"
 #include "features/explorer/inline_create_row.h"
 #include "features/explorer/project_explorer_controller.h"
+#include "features/project/project_scanner.h"
 #include "features/project/project_service.h"
 #include "features/project/project_tree_model.h"
 #include "features/explorer/project_tree_view.h"
@@ -408,11 +409,16 @@ void ProjectExplorer::startCreate(const QString &parent, bool isFile)
     connect(m_createRow, &InlineCreateRow::submitted, this, &ProjectExplorer::commitCreate);
     connect(m_createRow, &InlineCreateRow::cancelled, this, &ProjectExplorer::cancelCreate);
     connect(m_createRow, &InlineCreateRow::heightChanged, m_tree, &ProjectTreeView::updateCreateRow);
+    // The row takes the keyboard: it must be on screen, never inside a closed folder.
+    expandAncestors(parent);
     m_model->setExpanded(parent, true);
     m_model->setCreateParent(parent);
     m_tree->setCreateRowWidget(m_createRow);
     updateBody();
-    QTimer::singleShot(0, m_createRow, [row = m_createRow] { row->field()->setFocus(); });
+    QTimer::singleShot(0, m_createRow, [this, row = m_createRow] {
+        m_tree->scrollTo(m_model->createRowIndex());
+        row->field()->setFocus();
+    });
 }
 
 void ProjectExplorer::cancelCreate()
@@ -453,10 +459,13 @@ void ProjectExplorer::commitCreate(const QString &typed)
     const QString fullPath = paths::join(*parent, text);
     const bool created = isFile ? m_service.createFile(fullPath) : m_service.createDirectory(fullPath);
     expandAncestors(fullPath);
-    if (created)
-        cancelCreate();
-    else
-        failCreate(QStringLiteral("बनाउन सकिएन"));
+    if (!created)
+        return failCreate(QStringLiteral("बनाउन सकिएन"));
+    cancelCreate();
+    // Otherwise the new entry would vanish at once and a retry would fail.
+    const QStringList pieces = text.split(separator);
+    if (std::any_of(pieces.cbegin(), pieces.cend(), &ProjectScanner::isSkipped))
+        showFloatingSnackBar(this, QStringLiteral("\"%1\" बनाइयो, तर यस्तो नाम एक्सप्लोररमा लुकाइन्छ").arg(text));
 }
 
 void ProjectExplorer::expandAncestors(const QString &path)

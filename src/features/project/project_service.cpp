@@ -476,9 +476,14 @@ std::optional<ProjectFile> ProjectService::activeFile() const
 
 // --- file operations ---
 
+bool ProjectService::isInsideProject(const QString &path) const
+{
+    return m_rootPath && paths::staysInside(path, *m_rootPath);
+}
+
 bool ProjectService::createFile(const QString &path)
 {
-    if (entryExists(QFileInfo(path)))
+    if (!isInsideProject(path) || entryExists(QFileInfo(path)))
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -493,7 +498,7 @@ bool ProjectService::createFile(const QString &path)
 
 bool ProjectService::createDirectory(const QString &path)
 {
-    if (entryExists(QFileInfo(path)) || !QDir().mkpath(path))
+    if (!isInsideProject(path) || entryExists(QFileInfo(path)) || !QDir().mkpath(path))
         return false;
     refresh();
     return true;
@@ -507,7 +512,7 @@ bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
     // beside the moved one under the same path.
     const bool tabInTheWay = std::any_of(m_openTabs.cbegin(), m_openTabs.cend(),
                                          [&](const ProjectFile &tab) { return isGone(tab.path, newPath); });
-    if (!entryExists(oldInfo) || entryExists(QFileInfo(newPath)) || tabInTheWay)
+    if (!isInsideProject(newPath) || !entryExists(oldInfo) || entryExists(QFileInfo(newPath)) || tabInTheWay)
         return false;
     const bool isFolder = oldInfo.isDir();
     const bool renamed = isFolder ? QDir().rename(oldPath, newPath) : QFile::rename(oldPath, newPath);

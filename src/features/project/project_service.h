@@ -87,6 +87,7 @@ public:
     QList<ProjectFile> openFiles() const { return m_openTabs; }
 
     // --- file operations: false on any failure, state untouched then ---
+    // Each refuses a path that would leave the project (see paths::staysInside).
     bool createFile(const QString &path);
     bool createDirectory(const QString &path);
     // Refuses (false) when newPath already exists or a tab is open at or under it.
@@ -121,6 +122,7 @@ private:
     bool setSelectedNode(const std::optional<ProjectFile> &node);
     void forgetOpenFiles();
     bool hasTab(const QString &path) const;
+    bool isInsideProject(const QString &path) const;
     void loadFromDisk(const QString &path);
     // Re-points tabs, buffers, saved texts and the active path after a rename;
     // true when any of them changed.
