@@ -60,6 +60,7 @@ private slots:
     void rowsComeInScanOrderWithTheirDepth();
     void clickingAFolderTogglesAndSelectsIt();
     void clickingAFileOpensItsTab();
+    void doubleClickOnALowRowOpensThatFile();
     void guideLinesSitAtTheRightEdgeOfEachStep_data();
     void guideLinesSitAtTheRightEdgeOfEachStep();
     void everyFileRowShowsTheLogo();
@@ -153,6 +154,37 @@ void TstProjectExplorer::clickingAFileOpensItsTab()
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().first().value<ProjectFile>().path, f.path(QStringLiteral("main.tvk")));
     QVERIFY(f.index(QStringLiteral("main.tvk")).data(ProjectTreeModel::SelectedRole).toBool());
+}
+
+void TstProjectExplorer::doubleClickOnALowRowOpensThatFile()
+{
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries.append(QStringLiteral("g%1.tvk").arg(i, 2, 10, QLatin1Char('0')));
+    ExplorerFixture f(entries);
+    QVERIFY(f.ready);
+    ProjectTreeView *tree = f.tree();
+    // The lowest row that is fully visible.
+    QString low;
+    for (const QString &entry : entries) {
+        if (f.isShown(entry))
+            low = entry;
+    }
+    QVERIFY(f.rowRect(low).top() > tree->viewport()->height() / 2);
+    const QPoint spot = f.rowRect(low).center();
+
+    // As a hand does it: the second press comes a moment after the first click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, spot);
+    QTest::qWait(150);
+    QMouseEvent second(QEvent::MouseButtonDblClick, spot, tree->viewport()->mapToGlobal(spot), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &second);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, spot);
+    QTest::qWait(300);
+
+    QCOMPARE(project_fixture::pathsOf(f.service.openFiles()), QStringList{f.path(low)});
+    QCOMPARE(f.service.activePath(), std::optional<QString>(f.path(low)));
+    QCOMPARE(tree->verticalScrollBar()->value(), 0);
 }
 
 void TstProjectExplorer::guideLinesSitAtTheRightEdgeOfEachStep_data()
