@@ -38,6 +38,7 @@ private slots:
     void removeAbsentPathWritesNothing();
 
     void fullDiskKeepsTheStoredList();
+    void trailingSeparatorIsTheSameFolder();
 
 private:
     QString folder(const QString &name) const
@@ -265,6 +266,24 @@ void TstRecentProjectsService::fullDiskKeepsTheStoredList()
 
     QCOMPARE(service.paths(), (QStringList{folder("opened"), folder("stored")}));
     QCOMPARE(readBytes(file), stored);
+}
+
+void TstRecentProjectsService::trailingSeparatorIsTheSameFolder()
+{
+    const QString project = folder("project");
+    QVERIFY(writeBytes(RecentProjectsService::storageFile(),
+                       QJsonDocument(QJsonArray{project + QDir::separator()}).toJson(QJsonDocument::Compact)));
+    RecentProjectsService service;
+    QVERIFY(loadAndWait(service));
+    QCOMPARE(service.paths(), QStringList{project});
+    QCOMPARE(paths::lastComponentOfAnyStyle(service.paths().first()), QStringLiteral("project"));
+
+    service.add(project + QDir::separator());
+    service.add(project);
+
+    QCOMPARE(service.paths(), QStringList{project});
+    service.remove(project + QDir::separator());
+    QVERIFY(service.paths().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstRecentProjectsService)

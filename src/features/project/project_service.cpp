@@ -224,11 +224,13 @@ bool ProjectService::isScanning() const
 
 QString ProjectService::defaultProjectsDir()
 {
-    QString base = QStringLiteral(".");
-    if (qEnvironmentVariableIsSet("USERPROFILE"))
-        base = qEnvironmentVariable("USERPROFILE");
-    else if (qEnvironmentVariableIsSet("HOME"))
+    // An empty variable counts as unset: it would put the folder at the root
+    // of the drive.
+    QString base = qEnvironmentVariable("USERPROFILE");
+    if (base.isEmpty())
         base = qEnvironmentVariable("HOME");
+    if (base.isEmpty())
+        base = QStringLiteral(".");
     return paths::join(base, QStringLiteral("TarvikProjects"));
 }
 

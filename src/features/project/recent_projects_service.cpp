@@ -22,6 +22,15 @@ bool isFolder(const QString &path)
     return QFileInfo(path).isDir();
 }
 
+// The one form in which paths are stored and compared: links and "." or ".."
+// resolved, no trailing separator, native separators. A path that cannot be
+// resolved (it does not exist) keeps its text, only cleaned.
+QString normalForm(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return QDir::toNativeSeparators(canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
+}
+
 // The stored list as it should be shown: the strings of a JSON array that name
 // existing folders, at most the first ten. None when the file is missing,
 // unreadable, not UTF-8, not JSON or not an array.
@@ -44,7 +53,7 @@ std::optional<QStringList> readStoredPaths(const QString &file)
         if (paths.size() == RecentProjectsService::capacity)
             break;
         if (value.isString() && isFolder(value.toString()))
-            paths.append(value.toString());
+            paths.append(normalForm(value.toString()));
     }
     return paths;
 }
@@ -97,8 +106,7 @@ void RecentProjectsService::applyLoaded(const QStringList &loaded)
 
 void RecentProjectsService::add(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString folder = canonical.isEmpty() ? path : QDir::toNativeSeparators(canonical);
+    const QString folder = normalForm(path);
     if (!isFolder(folder))
         return;
     m_paths.removeOne(folder);
@@ -113,7 +121,7 @@ void RecentProjectsService::add(const QString &path)
 
 void RecentProjectsService::remove(const QString &path)
 {
-    if (!m_paths.removeOne(path))
+    if (!m_paths.removeOne(normalForm(path)))
         return;
     if (m_loading)
         m_changedWhileLoading = true;
