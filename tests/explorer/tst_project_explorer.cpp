@@ -1,3 +1,4 @@
+#include "core/busy_indicator.h"
 #include "core/colors.h"
 #include "explorer_fixture.h"
 #include "features/explorer/project_tree_delegate.h"
@@ -61,6 +62,7 @@ private slots:
     void clickingAFolderTogglesAndSelectsIt();
     void clickingAFileOpensItsTab();
     void doubleClickOnALowRowOpensThatFile();
+    void loadingShowsUntilTheTreeArrives();
     void guideLinesSitAtTheRightEdgeOfEachStep_data();
     void guideLinesSitAtTheRightEdgeOfEachStep();
     void everyFileRowShowsTheLogo();
@@ -185,6 +187,20 @@ void TstProjectExplorer::doubleClickOnALowRowOpensThatFile()
     QCOMPARE(project_fixture::pathsOf(f.service.openFiles()), QStringList{f.path(low)});
     QCOMPARE(f.service.activePath(), std::optional<QString>(f.path(low)));
     QCOMPARE(tree->verticalScrollBar()->value(), 0);
+}
+
+void TstProjectExplorer::loadingShowsUntilTheTreeArrives()
+{
+    ExplorerFixture f({QStringLiteral("src/a.tvk")}, false);
+    QVERIFY(f.ready);
+    auto *body = f.explorer->findChild<QStackedWidget *>();
+
+    f.service.openProject(f.root);
+
+    QCOMPARE(body->currentWidget()->objectName(), QStringLiteral("loadingPage"));
+    QVERIFY(body->currentWidget()->findChild<BusyIndicator *>()->isVisible());
+    QTRY_COMPARE(body->currentWidget(), f.tree());
+    QVERIFY(f.index(QStringLiteral("src")).isValid());
 }
 
 void TstProjectExplorer::guideLinesSitAtTheRightEdgeOfEachStep_data()

@@ -34,6 +34,8 @@ private slots:
     void undecodableBytesFromOutsideAreNeverOverwritten_data();
     void undecodableBytesFromOutsideAreNeverOverwritten();
 
+    void foldersBeyondTheBudgetAreWatchedOnceShown();
+    void loadingLastsUntilTheFirstScanLands();
 
 private:
     QString at(const QString &relative) const { return nativePath(m_dir->path(), relative); }
@@ -261,6 +263,45 @@ void TstProjectWatcher::undecodableBytesFromOutsideAreNeverOverwritten()
     QCOMPARE(spy.first(), (QVariantList{file, false}));
     QVERIFY(settle());
     QCOMPARE(readBytes(file), outside);
+}
+
+void TstProjectWatcher::foldersBeyondTheBudgetAreWatchedOnceShown()
+{
+    // More folders than are watched up front; z/deep is not among them.
+    QStringList entries;
+    for (int i = 0; i < ProjectService::watchedFolderBudget + 100; ++i)
+        entries.append(QStringLiteral("many/f%1/").arg(i, 4, 10, QLatin1Char('0')));
+    entries.append(QStringLiteral("z/deep/leaf.tvk"));
+    ExplorerFixture f(entries);
+    QVERIFY(f.ready);
+    // Changed while nobody watched it: seen once the folder is opened.
+    QVERIFY(writeBytes(f.path("z/deep/before.tvk"), ""));
+
+    f.clickRow("z");
+    f.clickRow("z/deep");
+
+    QVERIFY(QTest::qWaitFor([&] { return f.index("z/deep/before.tvk").isValid(); }));
+    QVERIFY(writeBytes(f.path("z/deep/after.tvk"), ""));
+    QVERIFY(QTest::qWaitFor([&] { return f.index("z/deep/after.tvk").isValid(); }));
+}
+
+void TstProjectWatcher::loadingLastsUntilTheFirstScanLands()
+{
+    ProjectService service;
+    QSignalSpy loading(&service, &ProjectService::projectLoadingChanged);
+    QVERIFY(!service.isLoadingProject());
+
+    service.openProject(QDir::toNativeSeparators(m_dir->path()));
+    QVERIFY(service.isLoadingProject());
+    QCOMPARE(loading.size(), 1);
+    QVERIFY(service.files().isEmpty());
+
+    QVERIFY(QTest::qWaitFor([&] { return !service.isLoadingProject(); }));
+    QCOMPARE(loading.size(), 2);
+    QVERIFY(!service.files().isEmpty());
+    // A later rescan is no loading.
+    service.refresh();
+    QVERIFY(!service.isLoadingProject());
 }
 
 QTEST_MAIN(TstProjectWatcher)

@@ -1,5 +1,6 @@
 #include "features/explorer/project_explorer.h"
 
+#include "core/busy_indicator.h"
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
@@ -105,6 +106,11 @@ ProjectExplorer::ProjectExplorer(ProjectService &service, Theme &theme, ProjectE
 
     connect(&service, &ProjectService::treeChanged, this, &ProjectExplorer::onTreeChanged);
     connect(&service, &ProjectService::selectionChanged, this, &ProjectExplorer::onSelectionChanged);
+    connect(&service, &ProjectService::projectLoadingChanged, this, &ProjectExplorer::updateBody);
+    // Open folders are watched for outside changes however large the project.
+    const auto tellShownFolders = [this] { m_service.setShownFolders(m_model->expandedPaths()); };
+    connect(m_model, &ProjectTreeModel::expansionChanged, this, tellShownFolders);
+    connect(m_model, &ProjectTreeModel::collapsedAll, this, tellShownFolders);
     connect(&controller, &ProjectExplorerController::changed, this, &ProjectExplorer::onControllerRequest);
     connect(m_model, &ProjectTreeModel::moveRequested, this, &ProjectExplorer::moveFile);
     connect(&theme, &Theme::changed, this, &ProjectExplorer::applyTheme);
@@ -287,6 +293,24 @@ QWidget *ProjectExplorer::buildBody()
         });
     }
 
+    m_loadingPage = new QWidget(m_body);
+    m_loadingPage->setObjectName(QStringLiteral("loadingPage"));
+    {
+        auto *layout = new QVBoxLayout(m_loadingPage);
+        auto *spinner = new BusyIndicator(m_theme, m_loadingPage);
+        auto *text = new QLabel(QStringLiteral("प्रोजेक्ट खुल्दैछ…"), m_loadingPage);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addStretch(1);
+        layout->addWidget(spinner, 0, Qt::AlignHCenter);
+        layout->addWidget(text);
+        layout->addStretch(1);
+        m_themeAppliers.push_back([this, layout, text] {
+            layout->setSpacing(m_theme.px(12));
+            text->setFont(m_theme.uiFont(12));
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(colors::dimText)));
+        });
+    }
+
     m_tree = new ProjectTreeView(*m_model, m_theme, m_body);
     connect(m_tree, &ProjectTreeView::rowClicked, this, &ProjectExplorer::onRowClicked);
     connect(m_tree, &ProjectTreeView::createRequested, this, &ProjectExplorer::startCreate);
@@ -299,6 +323,7 @@ QWidget *ProjectExplorer::buildBody()
 
     m_body->addWidget(m_noProjectPage);
     m_body->addWidget(m_emptyPage);
+    m_body->addWidget(m_loadingPage);
     m_body->addWidget(m_tree);
     return m_body;
 }
@@ -317,6 +342,8 @@ void ProjectExplorer::updateBody()
     m_projectName->setText(root ? paths::lastComponentOfAnyStyle(*root) : QString());
     if (!root)
         m_body->setCurrentWidget(m_noProjectPage);
+    else if (m_service.isLoadingProject())
+        m_body->setCurrentWidget(m_loadingPage);
     else if (m_service.files().isEmpty() && !m_model->createParent())
         m_body->setCurrentWidget(m_emptyPage);
     else
@@ -328,6 +355,8 @@ void ProjectExplorer::updateBody()
 void ProjectExplorer::onTreeChanged()
 {
     m_model->setTree(m_service.rootPath(), m_service.files());
+    // Folders opened before they were in the tree (a nested creation) count now.
+    m_service.setShownFolders(m_model->expandedPaths());
     onSelectionChanged();
     updateBody();
 }

@@ -153,13 +153,23 @@ bool dropKeys(TextMap &map, const QString &deleted)
     return dropped;
 }
 
-void collectFolders(const QList<ProjectFile> &nodes, QSet<QString> &folders)
+// The folders nearest the root first, at most limit of them.
+void collectFolders(const QList<ProjectFile> &nodes, qsizetype limit, QSet<QString> &folders)
 {
-    for (const ProjectFile &node : nodes) {
-        if (node.isDirectory) {
-            folders.insert(node.path);
-            collectFolders(node.children, folders);
+    QList<const QList<ProjectFile> *> level{&nodes};
+    while (!level.isEmpty()) {
+        QList<const QList<ProjectFile> *> next;
+        for (const QList<ProjectFile> *children : std::as_const(level)) {
+            for (const ProjectFile &node : *children) {
+                if (!node.isDirectory)
+                    continue;
+                if (folders.size() >= limit)
+                    return;
+                folders.insert(node.path);
+                next.append(&node.children);
+            }
         }
+        level.swap(next);
     }
 }
 
@@ -205,21 +215,30 @@ void ProjectService::openProject(const QString &path, std::function<void()> done
         if (done)
             done();
     });
+    emit projectLoadingChanged();
 }
 
 void ProjectService::closeProject()
 {
+    const bool wasLoading = isLoadingProject();
     const bool selectionCleared = m_selectedNode.has_value();
     m_rootPath.reset();
     m_files = {};
     forgetOpenFiles();
     m_firstScanOfProject = m_lastScan + 1;
     emitChanged(true, selectionCleared);
+    if (wasLoading)
+        emit projectLoadingChanged();
 }
 
 bool ProjectService::isScanning() const
 {
     return m_pendingScans > 0;
+}
+
+bool ProjectService::isLoadingProject() const
+{
+    return m_rootPath && m_landedScan < m_firstScanOfProject;
 }
 
 QString ProjectService::defaultProjectsDir()
@@ -265,11 +284,14 @@ void ProjectService::refreshFiles(std::function<void(bool landed)> finished)
         // A scan of a project that was closed or replaced meanwhile, or one
         // overtaken by a newer scan, must not bring back an old tree.
         const bool landed = scan >= m_firstScanOfProject && scan > m_landedScan;
+        const bool wasLoading = isLoadingProject();
         if (landed) {
             m_files = watcher->result();
             m_landedScan = scan;
         }
         finished(landed);
+        if (wasLoading && !isLoadingProject())
+            emit projectLoadingChanged();
     });
     watcher->setFuture(QtConcurrent::run(&ProjectService::scanDirectory, *m_rootPath));
 }
@@ -299,8 +321,7 @@ void ProjectService::forgetOpenFiles()
 
 void ProjectService::emitChanged(bool tree, bool selection)
 {
-    if (tree)
-        watchFolders();
+    watchFolders();
     watchBufferedFiles();
     emit changed();
     if (tree)
@@ -600,14 +621,42 @@ void ProjectService::selectNode(const ProjectFile &node)
 
 // --- following the disk ---
 
+// Watching costs the system a handle per folder and registering them costs
+// time per folder already watched, so a large tree is watched where it
+// matters: the folders nearest the root up to a budget, the folders the
+// explorer shows open, and the folders of buffered files.
 void ProjectService::watchFolders()
 {
     QSet<QString> folders;
     if (m_rootPath) {
         folders.insert(*m_rootPath);
-        collectFolders(m_files, folders);
+        collectFolders(m_files, watchedFolderBudget, folders);
+        for (const QString &folder : std::as_const(m_shownFolders)) {
+            if (paths::isInside(folder, *m_rootPath))
+                folders.insert(folder);
+        }
+        for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it) {
+            const QString folder = QFileInfo(it.key()).absolutePath();
+            if (paths::isInside(QDir::toNativeSeparators(folder), *m_rootPath))
+                folders.insert(QDir::toNativeSeparators(folder));
+        }
     }
     m_watcher->setFolders(folders);
+}
+
+void ProjectService::setShownFolders(const QSet<QString> &folders)
+{
+    if (folders == m_shownFolders)
+        return;
+    m_shownFolders = folders;
+    const QSet<QString> watchedBefore = m_watcher->folders();
+    watchFolders();
+    // A folder beyond the budget was not watched until now: what the tree
+    // holds of it may be out of date.
+    const bool newlyWatched = std::any_of(m_watcher->folders().cbegin(), m_watcher->folders().cend(),
+                                          [&](const QString &folder) { return !watchedBefore.contains(folder); });
+    if (newlyWatched && !isLoadingProject())
+        rescanForDisk();
 }
 
 void ProjectService::watchBufferedFiles()

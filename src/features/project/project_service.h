@@ -51,6 +51,15 @@ public:
     void closeProject();
     // True while a scan started by openProject or refresh has not landed yet.
     bool isScanning() const;
+    // True from openProject until the project's first scan has landed: the
+    // tree is not known yet (projectLoadingChanged tells when this changes).
+    bool isLoadingProject() const;
+
+    // How many folders are watched for outside changes at most, nearest the
+    // root first; the shown and the buffered ones come on top.
+    static constexpr int watchedFolderBudget = 1000;
+    // The folders the explorer shows open: watched however large the tree.
+    void setShownFolders(const QSet<QString> &folders);
 
     // Where new projects and the sample project are created.
     static QString defaultProjectsDir();
@@ -112,6 +121,7 @@ signals:
     // turned unreadable when the new bytes cannot be decoded; a dirty one keeps
     // the user's text (dirty true, only for open tabs).
     void fileChangedOnDisk(const QString &path, bool dirty);
+    void projectLoadingChanged();
 
 private:
     // Rescans rootPath off the UI thread; finished(landed) runs on the UI
@@ -150,6 +160,7 @@ private:
     QHash<QString, QString> m_buffers;
     QHash<QString, QString> m_savedContents;
     QSet<QString> m_unreadable;
+    QSet<QString> m_shownFolders;
     std::optional<QString> m_activePath;
     std::function<void(const QString &)> m_onProjectOpened;
     ProjectWatcher *m_watcher;

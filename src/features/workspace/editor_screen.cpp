@@ -102,6 +102,9 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    // A project that takes long to scan shows the workspace with the explorer's
+    // loading sign instead of leaving the previous page in place.
+    connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
     applyTheme();
