@@ -59,7 +59,9 @@ private slots:
     void discardDialog_data();
     void discardDialog();
     void cleanBuffersNeedNoDialog();
+    void windowCloseAsksAboutDirtyBuffers_data();
     void windowCloseAsksAboutDirtyBuffers();
+    void newProjectAsksAboutDirtyBuffers();
 
     void menuFollowsActiveFile();
 
@@ -481,8 +483,16 @@ void TstEditorScreen::cleanBuffersNeedNoDialog()
     QVERIFY(!f->project.rootPath());
 }
 
+void TstEditorScreen::windowCloseAsksAboutDirtyBuffers_data()
+{
+    QTest::addColumn<bool>("tabClosed");
+    QTest::newRow("open tab") << false;
+    QTest::newRow("closed tab") << true;
+}
+
 void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
 {
+    QFETCH(bool, tabClosed);
     TarvikDesktopIDE window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -490,6 +500,8 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QVERIFY(project_fixture::openAndWait(project, f->root()));
     project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
     project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    if (tabClosed)
+        project.closeTab(f->path(QStringLiteral("a.tvk")));
 
     QVERIFY(!window.close());
     const auto dialogButton = [&window](const QString &text) -> QPushButton * {
@@ -509,6 +521,38 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QTRY_VERIFY(dialogButton(goOn));
     QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TstEditorScreen::newProjectAsksAboutDirtyBuffers()
+{
+    TarvikDesktopIDE window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ProjectService &project = window.services().project;
+    QVERIFY(project_fixture::openAndWait(project, f->root()));
+    project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
+    project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    auto *workspace = window.findChild<QWidget *>(QStringLiteral("workspace"));
+    const auto newProjectScreen = [&window] { return window.findChild<QWidget *>(QStringLiteral("newProjectScreen")); };
+    const auto dialogButton = [&window](const QString &text) -> QPushButton * {
+        for (QPushButton *button : window.findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    };
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+    QTest::mouseClick(dialogButton(kept), Qt::LeftButton);
+    QTRY_VERIFY(!dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(goOn));
+    QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
+    QTRY_VERIFY(newProjectScreen() && newProjectScreen()->isVisible());
 }
 
 // --- menu bar ---

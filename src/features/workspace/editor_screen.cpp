@@ -496,9 +496,13 @@ void EditorScreen::openProject()
     });
 }
 
+// The new project opens in place of this one and its buffers go: ask first.
 void EditorScreen::newProject()
 {
-    openNewProjectScreen(this, m_services);
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            openNewProjectScreen(self, self->m_services);
+    });
 }
 
 void EditorScreen::goHome()
