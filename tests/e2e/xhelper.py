@@ -8,7 +8,13 @@
                                    TOLERANCE (per channel) of the colour
   xhelper.py same-area FILE1.png FILE2.png X Y W H
                                    exit 0 when the rectangle is the same in both
+  xhelper.py column X Y0 Y1        the colour (RRGGBB) of each pixel from (X, Y0) down to (X, Y1 - 1)
+  xhelper.py region X Y W H RRGGBB...
+                                   a digest of the screen rectangle, then for each colour
+                                   how many of its pixels are that colour (each channel
+                                   within 24), all on one line
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -120,15 +126,39 @@ def same_area(first, second, x, y, w, h):
     sys.exit(0 if same else 1)
 
 
+def pixels(x, y, width, height):
+    """The rectangle as rows of (r, g, b) byte triples, from 32-bit BGRX."""
+    d = display.Display()
+    image = d.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    rgb = bytearray(width * height * 3)
+    rgb[0::3] = data[2::4]
+    rgb[1::3] = data[1::4]
+    rgb[2::3] = data[0::4]
+    return bytes(rgb)
+
+
+def column(x, y0, y1):
+    rgb = pixels(int(x), int(y0), 1, int(y1) - int(y0))
+    for i in range(len(rgb) // 3):
+        print("%d %02X%02X%02X" % (int(y0) + i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
+
+
+def region(x, y, width, height, *colours):
+    rgb = pixels(int(x), int(y), int(width), int(height))
+    counts = []
+    for colour in colours:
+        want = bytes.fromhex(colour)
+        counts.append(sum(1 for i in range(0, len(rgb), 3)
+                          if all(abs(rgb[i + c] - want[c]) <= 24 for c in range(3))))
+    print(hashlib.md5(rgb).hexdigest(), *counts)
+
+
 if __name__ == "__main__":
     command, arguments = sys.argv[1], sys.argv[2:]
-    if command == "screenshot":
-        screenshot(arguments[0])
-    elif command == "close":
-        close(arguments[0])
-    elif command == "count-color":
+    if command == "count-color":
         count_color(arguments[0], arguments[1], *(int(value) for value in arguments[2:7]))
     elif command == "same-area":
         same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
     else:
-        sys.exit("unknown command: " + command)
+        {"screenshot": screenshot, "close": close, "column": column, "region": region}[command](*arguments)

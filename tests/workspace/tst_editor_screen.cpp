@@ -60,7 +60,9 @@ private slots:
     void discardDialog_data();
     void discardDialog();
     void cleanBuffersNeedNoDialog();
+    void windowCloseAsksAboutDirtyBuffers_data();
     void windowCloseAsksAboutDirtyBuffers();
+    void newProjectAsksAboutDirtyBuffers();
 
     void menuFollowsActiveFile();
 
@@ -429,9 +431,13 @@ void TstEditorScreen::discardDialog_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("tabClosed");
     for (const char *command : {"open project", "samples", "go home"}) {
-        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept;
-        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn;
+        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept << false;
+        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn << false;
+        // A closed tab keeps its unsaved text: it counts as much as an open one.
+        QTest::addRow("%s, closed tab, kept", command) << QString::fromLatin1(command) << kept << true;
+        QTest::addRow("%s, closed tab, go on", command) << QString::fromLatin1(command) << goOn << true;
     }
 }
 
@@ -439,6 +445,7 @@ void TstEditorScreen::discardDialog()
 {
     QFETCH(QString, command);
     QFETCH(QString, choice);
+    QFETCH(bool, tabClosed);
 
     QTemporaryDir other;
     core::setFolderPicker(
@@ -447,9 +454,13 @@ void TstEditorScreen::discardDialog()
     f->controller().setSelection(0, 0);
     f->focusEditor();
     QTest::keyClicks(f->editor(), QStringLiteral("x"));
+    if (tabClosed) {
+        QTest::keyClick(f->editor(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f->project.openFiles().isEmpty());
+    }
 
     if (command == QStringLiteral("open project"))
-        QTest::keyClick(f->editor(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(f->screen->findChild<QWidget *>(QStringLiteral("workspace")), Qt::Key_O, Qt::ControlModifier);
     else if (command == QStringLiteral("samples"))
         f->screen->openSamples();
     else
@@ -457,12 +468,16 @@ void TstEditorScreen::discardDialog()
 
     QTRY_VERIFY(f->openDialog());
     QCOMPARE(f->openDialog()->windowTitle(), QStringLiteral("बचत नगरिएका परिवर्तनहरू"));
+    // The question names the file that holds the changes.
+    QCOMPARE(f->openDialog()->findChild<QLabel *>(QStringLiteral("discardFileList"))->text(),
+             QStringLiteral("• a.tvk"));
     QVERIFY(f->clickDialogButton(choice));
     QTRY_VERIFY(!f->openDialog());
 
     if (choice == kept) {
         QCOMPARE(f->project.rootPath(), f->root());
-        QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
+        if (!tabClosed)
+            QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
         QVERIFY(f->project.isDirty(f->path(QStringLiteral("a.tvk"))));
         return;
     }
@@ -485,8 +500,16 @@ void TstEditorScreen::cleanBuffersNeedNoDialog()
     QVERIFY(!f->project.rootPath());
 }
 
+void TstEditorScreen::windowCloseAsksAboutDirtyBuffers_data()
+{
+    QTest::addColumn<bool>("tabClosed");
+    QTest::newRow("open tab") << false;
+    QTest::newRow("closed tab") << true;
+}
+
 void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
 {
+    QFETCH(bool, tabClosed);
     TarvikDesktopIDE window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -494,6 +517,8 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QVERIFY(project_fixture::openAndWait(project, f->root()));
     project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
     project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    if (tabClosed)
+        project.closeTab(f->path(QStringLiteral("a.tvk")));
 
     QVERIFY(!window.close());
     const auto dialogButton = [&window](const QString &text) -> QPushButton * {
@@ -513,6 +538,38 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QTRY_VERIFY(dialogButton(goOn));
     QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TstEditorScreen::newProjectAsksAboutDirtyBuffers()
+{
+    TarvikDesktopIDE window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ProjectService &project = window.services().project;
+    QVERIFY(project_fixture::openAndWait(project, f->root()));
+    project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
+    project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    auto *workspace = window.findChild<QWidget *>(QStringLiteral("workspace"));
+    const auto newProjectScreen = [&window] { return window.findChild<QWidget *>(QStringLiteral("newProjectScreen")); };
+    const auto dialogButton = [&window](const QString &text) -> QPushButton * {
+        for (QPushButton *button : window.findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    };
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+    QTest::mouseClick(dialogButton(kept), Qt::LeftButton);
+    QTRY_VERIFY(!dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(goOn));
+    QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
+    QTRY_VERIFY(newProjectScreen() && newProjectScreen()->isVisible());
 }
 
 // --- menu bar ---

@@ -5,7 +5,7 @@
 #include "core/platform.h"
 #include "features/run/compiler_service.h"
 #include "features/run/bottom_panel.h"
-#include "features/run/busy_indicator.h"
+#include "core/busy_indicator.h"
 #include "features/run/console_view.h"
 #include "features/editor/code_editor.h"
 #include "features/editor/highlight_controller.h"

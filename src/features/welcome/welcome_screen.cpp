@@ -13,6 +13,7 @@
 #include "features/welcome/sidebar_item.h"
 #include "features/welcome/welcome_button.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"
 
@@ -365,7 +366,7 @@ void WelcomeScreen::openProject()
 
 void WelcomeScreen::openSamples()
 {
-    m_services.project.createSamples();
+    openSampleProject(this, m_services.project);
 }
 
 void WelcomeScreen::newProject()

@@ -25,6 +25,7 @@
 #include "features/terminal/terminal_manager.h"
 #include "features/terminal/terminal_session.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/welcome/welcome_screen.h"
 #include "features/workspace/command_palette.h"
 #include "features/workspace/discard_changes_dialog.h"
@@ -102,6 +103,9 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    // A project that takes long to scan shows the workspace with the explorer's
+    // loading sign instead of leaving the previous page in place.
+    connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
     applyTheme();
@@ -476,6 +480,11 @@ void EditorScreen::onFileChangedOnDisk(const QString &path, bool dirty)
         showFloatingSnackBar(this, paths::fileName(path) + QStringLiteral(" डिस्कमा परिवर्तन भयो; तपाईंको परिवर्तन राखिएको छ"));
         return;
     }
+    // Bytes that cannot be decoded: the tab turns into the read-only notice.
+    if (path == m_loadedPath && m_services.project.isUnreadable(path)) {
+        openFile();
+        return;
+    }
     const std::optional<QString> text = m_services.project.buffer(path);
     if (path != m_loadedPath || m_loadedUnreadable || !text)
         return;
@@ -500,20 +509,25 @@ void EditorScreen::saveFile()
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गर्न सकिएन"), true);
 }
 
+// Closed tabs count too: their buffers keep unsaved text until the project goes.
 bool EditorScreen::hasUnsavedChanges() const
 {
-    const QList<ProjectFile> tabs = m_services.project.openFiles();
-    return std::any_of(tabs.cbegin(), tabs.cend(),
-                       [this](const ProjectFile &tab) { return m_services.project.isDirty(tab.path); });
+    return !m_services.project.dirtyPaths().isEmpty();
 }
 
 void EditorScreen::confirmDiscardChanges(std::function<void(bool)> done)
 {
-    if (!hasUnsavedChanges()) {
+    const QStringList dirty = m_services.project.dirtyPaths();
+    if (dirty.isEmpty()) {
         done(true);
         return;
     }
-    showDiscardChangesDialog(this, m_services.theme, std::move(done));
+    // Named as the explorer shows them: relative to the project.
+    const std::optional<QString> &root = m_services.project.rootPath();
+    QStringList names;
+    for (const QString &path : dirty)
+        names.append(root && paths::isInside(path, *root) ? paths::restAfter(path, *root).mid(1) : path);
+    showDiscardChangesDialog(this, m_services.theme, names, std::move(done));
 }
 
 // --- project level ---
@@ -528,9 +542,13 @@ void EditorScreen::openProject()
     });
 }
 
+// The new project opens in place of this one and its buffers go: ask first.
 void EditorScreen::newProject()
 {
-    openNewProjectScreen(this, m_services);
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            openNewProjectScreen(self, self->m_services);
+    });
 }
 
 void EditorScreen::goHome()
@@ -545,7 +563,7 @@ void EditorScreen::openSamples()
 {
     confirmDiscardChanges([self = QPointer(this)](bool go) {
         if (go && self)
-            self->m_services.project.createSamples();
+            openSampleProject(self, self->m_services.project);
     });
 }
 
