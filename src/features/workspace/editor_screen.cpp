@@ -26,6 +26,7 @@
 #include "features/terminal/terminal_manager.h"
 #include "features/terminal/terminal_session.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/welcome/welcome_screen.h"
 #include "features/workspace/command_palette.h"
 #include "features/workspace/discard_changes_dialog.h"
@@ -45,6 +46,7 @@
 #include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +94,9 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    // A project that takes long to scan shows the workspace with the explorer's
+    // loading sign instead of leaving the previous page in place.
+    connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
     applyTheme();
@@ -292,6 +297,7 @@ void EditorScreen::showEditorIfTabActive()
         m_editorArea->setCurrentWidget(m_emptyState);
         m_editorController->setDocument(nullptr);
         showFileState(nullptr);
+        showCaretPosition();
         return;
     }
     m_editorController->setDocument(buffer->document());
@@ -303,6 +309,7 @@ void EditorScreen::showEditorIfTabActive()
         m_editorArea->setCurrentWidget(editor);
         if (editorHadFocus)
             editor->setFocus(Qt::OtherFocusReason);
+        showCaretPosition();
     }
     showFileState(buffer);
 }
@@ -352,6 +359,44 @@ void EditorScreen::takeFocusIfNobodyHasIt()
         m_workspace->setFocus(Qt::OtherFocusReason);
 }
 
+// A shown screen takes the focus: back from a pushed screen, the keys go to
+// the editor when a file is open, else to the workspace (or the welcome page,
+// which takes it itself).
+void EditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!isVisible() || !m_services.project.rootPath() || (focus && isAncestorOf(focus) && focus->isVisible()))
+            return;
+        if (m_codeEditor)
+            focusEditor();
+        else
+            m_workspace->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// After a command opened or showed a file the keys go to the editor, with its
+// caret in view.
+void EditorScreen::focusEditor()
+{
+    if (!m_codeEditor)
+        return;
+    m_codeEditor->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, m_codeEditor, [editor = m_codeEditor] { editor->ensureCursorVisible(); });
+}
+
+// The status bar shows where the caret of the shown file is; with no file
+// shown, the start.
+void EditorScreen::showCaretPosition()
+{
+    const int offset = m_codeEditor ? m_codeEditor->textCursor().selectionStart() : 0;
+    const CaretPosition caret = m_editorController->caretPosition(offset);
+    m_caretLine = caret.line;
+    m_caretColumn = caret.column;
+    m_statusBar->setPosition(m_caretLine, m_caretColumn);
+}
+
 void EditorScreen::applyTheme()
 {
     m_explorer->setFixedWidth(m_services.theme.px(220));
@@ -391,6 +436,7 @@ void EditorScreen::showFileState(const TextBuffer *buffer)
 void EditorScreen::switchToTab(const QString &path)
 {
     m_services.project.activateTab(path);
+    focusEditor();
 }
 
 // A place named in program output: its file as the active tab, the caret on
@@ -411,9 +457,12 @@ void EditorScreen::openLocation(const QString &path, int line, int column)
 
 void EditorScreen::closeTab(const QString &path)
 {
+    const bool wasActive = m_services.project.activePath() == path;
     // The service keeps the closed file's buffer; the neighbour it activates is
     // shown by the rebuild that follows its notification.
     m_services.project.closeTab(path);
+    if (wasActive)
+        focusEditor();
 }
 
 void EditorScreen::closeActiveTab()
@@ -425,6 +474,7 @@ void EditorScreen::closeActiveTab()
 void EditorScreen::cycleTabs(bool forward)
 {
     m_services.project.activateNextTab(forward);
+    focusEditor();
 }
 
 // The text needs no copying: the editor edits the buffer's document itself.
@@ -462,20 +512,25 @@ void EditorScreen::saveFile()
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गर्न सकिएन"), true);
 }
 
+// Closed tabs count too: their buffers keep unsaved text until the project goes.
 bool EditorScreen::hasUnsavedChanges() const
 {
-    const QList<ProjectFile> tabs = m_services.project.openFiles();
-    return std::any_of(tabs.cbegin(), tabs.cend(),
-                       [this](const ProjectFile &tab) { return m_services.project.isDirty(tab.path); });
+    return !m_services.project.dirtyPaths().isEmpty();
 }
 
 void EditorScreen::confirmDiscardChanges(std::function<void(bool)> done)
 {
-    if (!hasUnsavedChanges()) {
+    const QStringList dirty = m_services.project.dirtyPaths();
+    if (dirty.isEmpty()) {
         done(true);
         return;
     }
-    showDiscardChangesDialog(this, m_services.theme, std::move(done));
+    // Named as the explorer shows them: relative to the project.
+    const std::optional<QString> &root = m_services.project.rootPath();
+    QStringList names;
+    for (const QString &path : dirty)
+        names.append(root && paths::isInside(path, *root) ? paths::restAfter(path, *root).mid(1) : path);
+    showDiscardChangesDialog(this, m_services.theme, names, std::move(done));
 }
 
 // --- project level ---
@@ -490,9 +545,13 @@ void EditorScreen::openProject()
     });
 }
 
+// The new project opens in place of this one and its buffers go: ask first.
 void EditorScreen::newProject()
 {
-    openNewProjectScreen(this, m_services);
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            openNewProjectScreen(self, self->m_services);
+    });
 }
 
 void EditorScreen::goHome()
@@ -507,7 +566,7 @@ void EditorScreen::openSamples()
 {
     confirmDiscardChanges([self = QPointer(this)](bool go) {
         if (go && self)
-            self->m_services.project.createSamples();
+            openSampleProject(self, self->m_services.project);
     });
 }
 
@@ -541,6 +600,7 @@ void EditorScreen::quickOpen()
         if (!file || !self)
             return;
         self->m_services.project.openTab(*file);
+        self->focusEditor();
     };
     if (m_services.project.rootPath()) {
         showQuickOpenDialog(this, m_services.project, m_services.theme, open);
@@ -652,6 +712,19 @@ void EditorScreen::toggleLineComment()
 
 // --- build and run, bottom panel ---
 
+namespace {
+
+// A compile that printed nothing found no errors; the output tab says so
+// instead of showing its placeholder again.
+QString compileOutputText(const QString &path, const CompilerResult &result)
+{
+    if (result.output.isEmpty() && result.error.isEmpty())
+        return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
+    return result.output;
+}
+
+} // namespace
+
 // The active file when it is a Tarvik source; otherwise nothing, with the
 // refusal shown when a file of another kind is active.
 std::optional<QString> EditorScreen::activeTarvikSource(const QString &refusal)
@@ -678,9 +751,9 @@ void EditorScreen::compileCode()
     m_compileOutput.clear();
     m_compileError.clear();
     updateBottomPanel();
-    m_compileJob = CompilerService::startCompile(*path, this, [this](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, this, [this, source = *path](const CompilerResult &result) {
         m_isCompiling = false;
-        m_compileOutput = result.output;
+        m_compileOutput = compileOutputText(source, result);
         m_compileError = result.error;
         m_bottomTab = BottomPanelTab::output;
         setShowBottomPanel(true);

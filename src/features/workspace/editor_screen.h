@@ -56,6 +56,9 @@ public:
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
@@ -74,6 +77,8 @@ private:
     CodeEditor *editorFor(QTextDocument &document);
     void dropEditorsOfClosedTabs();
     void takeFocusIfNobodyHasIt();
+    void focusEditor();
+    void showCaretPosition();
     void applyTheme();
 
     // --- tabs and buffers ---
