@@ -48,9 +48,10 @@ double runOnce(Theme &theme, const QString &commandLine, bool withView, qsizetyp
     while (view && view->shownLineCount() < session.lineCount())
         QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (session.lineCount() != expectedLines) {
+    // The session keeps the newest lines of its bound; it counts all it took in.
+    if (session.scrollback().end() != expectedLines) {
         std::fprintf(stderr, "bench_terminal_ingest: expected %lld lines, got %lld\n",
-                     static_cast<long long>(expectedLines), static_cast<long long>(session.lineCount()));
+                     static_cast<long long>(expectedLines), static_cast<long long>(session.scrollback().end()));
         std::exit(1);
     }
     return ms;
