@@ -3,6 +3,9 @@
 
   xhelper.py screenshot FILE.png   the whole screen as a PNG
   xhelper.py close WINDOW_ID       ask a window to close, as a window manager would
+  xhelper.py count-color X Y W H RRGGBB
+                                   how many pixels of the screen's rectangle are
+                                   within 48 of that colour in every channel
 """
 import struct
 import sys
@@ -42,6 +45,18 @@ def screenshot(path):
         out.write(png)
 
 
+def count_color(x, y, width, height, color):
+    d = display.Display()
+    image = d.screen().root.get_image(int(x), int(y), int(width), int(height), X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    red, green, blue = int(color[0:2], 16), int(color[2:4], 16), int(color[4:6], 16)
+    count = 0
+    for i in range(0, len(data), 4):
+        if abs(data[i + 2] - red) <= 48 and abs(data[i + 1] - green) <= 48 and abs(data[i] - blue) <= 48:
+            count += 1
+    print(count)
+
+
 def close(window_id):
     d = display.Display()
     window = d.create_resource_object("window", int(window_id))
@@ -54,5 +69,5 @@ def close(window_id):
 
 
 if __name__ == "__main__":
-    command, argument = sys.argv[1], sys.argv[2]
-    {"screenshot": screenshot, "close": close}[command](argument)
+    command, arguments = sys.argv[1], sys.argv[2:]
+    {"screenshot": screenshot, "close": close, "count-color": count_color}[command](*arguments)
