@@ -130,7 +130,16 @@ void prepareProcessGroup(QProcess &process)
         arguments->flags |= CREATE_NEW_PROCESS_GROUP;
     });
 #else
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    process.setChildProcessModifier([] {
+        ::setpgid(0, 0);
+        // Started in the background by a shell, the IDE ignores Ctrl+C and its
+        // children would inherit that: each group gets the default back, as a
+        // shell gives its foreground jobs.
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(SIGINT, &standard, nullptr);
+        ::sigaction(SIGQUIT, &standard, nullptr);
+    });
 #endif
 }
 

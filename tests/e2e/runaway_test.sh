@@ -16,17 +16,19 @@ source "$(dirname "$0")/lib.sh"
 [ -x "$TARVIK_BIN/tarvik" ] || skip "the reference tarvik is not built"
 PROJECT="$WORK/project"
 mkdir -p "$PROJECT"
-printf 'जबसम्म सत्य\n    लेख "x"\nअन्त्य\n' >"$PROJECT/loop.tvk"
+# Long lines, so that the output is plain to see in a screenshot's pixels.
+printf 'जबसम्म सत्य\n    लेख "%s"\nअन्त्य\n' "$(printf 'x%.0s' {1..80})" >"$PROJECT/loop.tvk"
 export PATH="$TARVIK_BIN:$PATH"
 start_ide "$PROJECT"
 
 running() { pgrep -f "tarvik run $PROJECT/loop.tvk" >/dev/null; }
 not_running() { ! running; }
-# Pixels near a colour in the lower quarter of the window, where the bottom panel is.
+# Pixels near a colour in the bottom panel's text: the lower quarter of the
+# window below the panel's tab bar, without the scroll bar.
 panel_pixels() {
   local x y w h
   eval "$(xdotool getwindowgeometry --shell "$WID")"
-  x=$X y=$((Y + HEIGHT * 3 / 4)) w=$WIDTH h=$((HEIGHT / 4 - 30))
+  x=$X y=$((Y + HEIGHT * 3 / 4 + 35)) w=$((WIDTH - 30)) h=$((HEIGHT / 4 - 65))
   $PY "$E2E_DIR/xhelper.py" count-color "$x" "$y" "$w" "$h" "$1"
 }
 
@@ -37,10 +39,17 @@ xdotool type --delay 50 "loop"
 sleep 0.5
 xdotool key Return
 sleep 1
+xdotool mousemove --window "$WID" 760 200 click 1
+sleep 0.3
 shot 1-opened
 
 # --- 1. the output shows while the program runs ---
 step "F5 on the endless loop"
+# The empty debug console is the baseline (the terminal's prompt is grey too).
+xdotool mousemove --window "$WID" 445 615 click 1
+sleep 0.5
+xdotool mousemove --window "$WID" 760 200 click 1
+sleep 0.3
 grey_before=$(panel_pixels d4d4d4)
 xdotool key F5
 wait_for 50 running || fail "F5 did not start the loop"
