@@ -9,6 +9,8 @@
 // The event loop is watched by a 1 ms timer: the longest gap between two of
 // its ticks is the longest block. Prints "NAME VALUE" lines.
 // Usage: bench_run_flood FAKE_COMPILER_DIR
+#include "block_watch.h"
+
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "features/run/compiler_service.h"
@@ -37,40 +39,6 @@ double residentMegabytes()
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields.at(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
 }
-
-// The longest gap between two ticks of a 1 ms timer since the last reset.
-class BlockWatch
-{
-public:
-    BlockWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_timer.start();
-        reset();
-    }
-    void reset()
-    {
-        m_clock.start();
-        m_last = 0;
-        m_longest = 0;
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-
-private:
-    void tick()
-    {
-        const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 QString writeSource(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
 {

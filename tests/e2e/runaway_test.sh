@@ -29,7 +29,7 @@ panel_pixels() {
   local x y w h
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   x=$X y=$((Y + HEIGHT * 3 / 4 + 35)) w=$((WIDTH - 30)) h=$((HEIGHT / 4 - 65))
-  $PY "$E2E_DIR/xhelper.py" count-color "$x" "$y" "$w" "$h" "$1"
+  $PY "$E2E_DIR/xhelper.py" region "$x" "$y" "$w" "$h" "$1" | cut -d' ' -f2
 }
 
 step "open loop.tvk"

@@ -1,3 +1,4 @@
+#include "core/platform.h"
 #include "features/run/compiler_service.h"
 
 #include "features/run/console_log.h"
@@ -143,6 +144,10 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->output, QString());
         QVERIFY2(result->error.startsWith(CompilerService::failurePrefix), qPrintable(result->error));
+        // Says in Nepali that the compiler is missing, by name, and where to put it.
+        QVERIFY2(result->error.contains(QStringLiteral("\"%1\" भेटिएन").arg(platform::compilerProgram())),
+                 qPrintable(result->error));
+        QVERIFY2(result->error.contains(QStringLiteral("PATH")), qPrintable(result->error));
     }
 
     void unstartableCompilerFails()
@@ -158,7 +163,9 @@ private slots:
         const std::optional<CompilerResult> result = runAndWait(false, path);
         QVERIFY(result);
         QCOMPARE(result->output, QString());
-        QVERIFY2(result->error.startsWith(CompilerService::failurePrefix), qPrintable(result->error));
+        QVERIFY2(result->error.startsWith(CompilerService::failurePrefix
+                                                + QStringLiteral("\"%1\" सुरु गर्न सकिएन").arg(platform::compilerProgram())),
+                 qPrintable(result->error));
     }
 
     void aRunWorksInTheSourcesFolder()

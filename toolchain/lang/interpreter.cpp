@@ -1,5 +1,6 @@
 #include "lang/interpreter.h"
 
+#include "lang/debug_hook.h"
 #include "lang/index_check.h"
 #include "lang/instance_object.h"
 #include "lang/list_object.h"
@@ -194,13 +195,44 @@ void Interpreter::run()
     }
 }
 
+void Interpreter::setDebugHook(DebugHook* hook)
+{
+    debugHook_ = hook;
+    maxSteps_ = 0;
+}
+
+Value Interpreter::evaluate(const Expr& expr, Value* locals)
+{
+    const std::size_t top = stackTop_;
+    try {
+        return eval(expr, locals);
+    } catch (...) {
+        // Calls that failed left their slots filled; later frames expect them unset.
+        for (std::size_t i = top; i < kStackSlots; ++i)
+            stack_[i] = Value::unset();
+        stackTop_ = top;
+        throw;
+    }
+}
+
 // ---- Statements -------------------------------------------------------------
 
-void Interpreter::countStep(SourcePos pos)
+// One comparison per step: the limit and a debugger both live behind it.
+void Interpreter::countStep(const Stmt& stmt)
 {
-    lastPos_ = pos;
+    lastPos_ = stmt.pos;
     if (++steps_ > maxSteps_)
-        throw RuntimeError(pos, "कदमको सीमा (" + std::to_string(maxSteps_) + ") नाघ्यो: कार्यक्रम रोकियो");
+        stepLimitOrHook(stmt);
+}
+
+void Interpreter::stepLimitOrHook(const Stmt& stmt)
+{
+    const std::uint64_t limit =
+        options_.maxSteps == 0 ? std::numeric_limits<std::uint64_t>::max() : options_.maxSteps;
+    if (steps_ > limit)
+        throw RuntimeError(stmt.pos, "कदमको सीमा (" + std::to_string(limit) + ") नाघ्यो: कार्यक्रम रोकियो");
+    if (debugHook_)
+        debugHook_->statement(stmt);
 }
 
 Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& block, Value* locals)
@@ -214,7 +246,7 @@ Interpreter::Flow Interpreter::execBlock(const std::vector<StmtPtr>& block, Valu
 
 Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
 {
-    countStep(stmt.pos);
+    countStep(stmt);
     switch (stmt.kind) {
     case StmtKind::Expression: eval(*stmt.value, locals); return Flow::Next;
     case StmtKind::Assign:
@@ -226,13 +258,12 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
         assign(*stmt.target, std::move(value), locals);
         return Flow::Next;
     }
-    case StmtKind::If:
-        return execBlock(eval(*stmt.value, locals).truthy() ? stmt.body : stmt.elseBody, locals);
+    case StmtKind::If: return execIf(stmt, locals);
     case StmtKind::While:
         while (eval(*stmt.value, locals).truthy()) {
             if (execBlock(stmt.body, locals) == Flow::Return)
                 return Flow::Return;
-            countStep(stmt.pos);
+            countStep(stmt);
         }
         return Flow::Next;
     case StmtKind::ForEach: return execForEach(stmt, locals);
@@ -241,6 +272,19 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
         return Flow::Return;
     }
     return Flow::Next;
+}
+
+// Each नत्र यदि arm that is tried counts as a step, like the यदि it stands for.
+Interpreter::Flow Interpreter::execIf(const Stmt& stmt, Value* locals)
+{
+    if (eval(*stmt.value, locals).truthy())
+        return execBlock(stmt.body, locals);
+    for (const auto& arm : stmt.elseIfs) {
+        countStep(*arm);
+        if (eval(*arm->value, locals).truthy())
+            return execBlock(arm->body, locals);
+    }
+    return execBlock(stmt.elseBody, locals);
 }
 
 // Goes over a list (items added meanwhile included), the keys of a map or
@@ -254,7 +298,7 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& stmt, Value* locals)
             assign(*stmt.target, entries[i].first, locals);
             if (execBlock(stmt.body, locals) == Flow::Return)
                 return Flow::Return;
-            countStep(stmt.pos);
+            countStep(stmt);
         }
         return Flow::Next;
     }
@@ -264,7 +308,7 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& stmt, Value* locals)
             assign(*stmt.target, items[i], locals);
             if (execBlock(stmt.body, locals) == Flow::Return)
                 return Flow::Return;
-            countStep(stmt.pos);
+            countStep(stmt);
         }
         return Flow::Next;
     }
@@ -279,7 +323,7 @@ Interpreter::Flow Interpreter::execForEach(const Stmt& stmt, Value* locals)
         pos += size;
         if (execBlock(stmt.body, locals) == Flow::Return)
             return Flow::Return;
-        countStep(stmt.pos);
+        countStep(stmt);
     }
     return Flow::Next;
 }
@@ -544,9 +588,13 @@ Value* Interpreter::pushFrame(const FunctionDecl& function, SourcePos pos)
 
 Value Interpreter::runFrame(const FunctionDecl& function, Value* frame)
 {
+    if (debugHook_)
+        debugHook_->enterFrame(function, frame);
     Value result;
     if (execBlock(function.body, frame) == Flow::Return)
         result = std::move(returnValue_);
+    if (debugHook_)
+        debugHook_->leaveFrame();
     const auto slots = static_cast<std::size_t>(function.slotCount);
     for (std::size_t i = 0; i < slots; ++i)
         frame[i] = Value::unset();

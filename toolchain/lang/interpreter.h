@@ -11,6 +11,7 @@
 
 namespace tarvik {
 
+class DebugHook;
 class InstanceObject;
 
 // Runs a resolved Program by walking its tree. Locals live in slots of a
@@ -24,15 +25,25 @@ public:
 
     void run();
 
+    // Lets a debugger follow the run; set before run().
+    void setDebugHook(DebugHook* hook);
+    // For a debugger stopped inside the program: evaluates an expression
+    // with a frame's locals. The program's frames stay as they were, even
+    // when the expression fails.
+    Value evaluate(const Expr& expr, Value* locals);
+    const std::vector<Value>& globals() const { return globals_; }
+
 private:
     enum class Flow { Next, Return };
 
     Flow execBlock(const std::vector<StmtPtr>& block, Value* locals);
     Flow execStmt(const Stmt& stmt, Value* locals);
+    Flow execIf(const Stmt& stmt, Value* locals);
     Flow execForEach(const Stmt& stmt, Value* locals);
     void assign(const Expr& target, Value value, Value* locals);
     void assignIndex(const Expr& target, Value value, Value* locals);
-    void countStep(SourcePos pos);
+    void countStep(const Stmt& stmt);
+    void stepLimitOrHook(const Stmt& stmt);
 
     Value eval(const Expr& expr, Value* locals);
     Value evalLeaf(const Expr& expr, Value* locals);
@@ -67,7 +78,8 @@ private:
     std::size_t stackTop_ = 0;
     std::uintptr_t nativeStackBase_ = 0;
     std::uint64_t steps_ = 0;
-    std::uint64_t maxSteps_ = 0;
+    std::uint64_t maxSteps_ = 0; // 0 with a debug hook, so that every step reaches it
+    DebugHook* debugHook_ = nullptr;
     SourcePos lastPos_; // of the statement that ran last, for out-of-memory errors
     Value returnValue_;
 };

@@ -20,6 +20,10 @@ public:
     Resolver(Program& program, Diagnostics& diagnostics);
 
     void resolve();
+    // Binds the names of an expression written while the resolved program
+    // is stopped in `function` (null: at the top level), e.g. a watch. Use
+    // a Resolver of its own for each such expression.
+    void resolveExpression(Expr& expr, const FunctionDecl* function);
 
 private:
     struct FunctionScope {
@@ -34,6 +38,7 @@ private:
     void declareGlobals(const std::vector<StmtPtr>& block);
     void declareGlobal(const Expr& name, bool constant);
     void linkClasses();
+    int parentOf(int classIndex) const;
     void linkClass(int classIndex, std::vector<int>& state);
     void resolveFunction(FunctionDecl& function);
 

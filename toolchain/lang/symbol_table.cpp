@@ -4,7 +4,10 @@ namespace tarvik {
 
 int SymbolTable::intern(std::string_view name)
 {
-    return ids_.try_emplace(std::string(name), static_cast<int>(ids_.size())).first->second;
+    const auto [entry, added] = ids_.try_emplace(std::string(name), static_cast<int>(ids_.size()));
+    if (added)
+        names_.push_back(entry->first);
+    return entry->second;
 }
 
 } // namespace tarvik

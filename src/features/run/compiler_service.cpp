@@ -1,6 +1,7 @@
 #include "features/run/compiler_service.h"
 
 #include "core/platform.h"
+#include "core/process_messages.h"
 #include "features/run/console_log.h"
 
 #include <QDir>
@@ -100,7 +101,8 @@ void CompilerJob::stop()
 
 QString CompilerJob::startFailure() const
 {
-    return QStringLiteral("%1 (%2)").arg(platform::compilerProgram(), m_process.errorString());
+    return process_messages::startFailure(platform::compilerProgram(), m_process.workingDirectory(),
+                                          m_process.errorString());
 }
 
 void CompilerJob::finishWithOutput()
@@ -111,8 +113,7 @@ void CompilerJob::finishWithOutput()
     const QString errorTail = m_errorDecoder.finish();
     if (m_log) {
         if (m_outputDecoder.hasError() || m_errorDecoder.hasError()) {
-            m_log->setText(QString(), failure(QStringLiteral("%1 printed text that is not valid UTF-8")
-                                                  .arg(platform::compilerProgram())));
+            m_log->setText(QString(), failure(process_messages::notUtf8(platform::compilerProgram())));
         } else {
             m_log->appendOutput(outputTail);
             m_log->appendError(errorTail);

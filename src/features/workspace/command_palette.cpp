@@ -2,16 +2,15 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 #include "features/commands/ide_commands.h"
+#include "features/workspace/search_result_delegate.h"
 
 #include <QAbstractListModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 
 namespace detail {
 
@@ -19,9 +18,6 @@ namespace detail {
 class CommandPaletteModel : public QAbstractListModel
 {
 public:
-    static constexpr int iconRole = Qt::UserRole + 1;
-    static constexpr int shortcutRole = Qt::UserRole + 2;
-
     using QAbstractListModel::QAbstractListModel;
 
     const QList<CommandEntry> &entries() const { return m_entries; }
@@ -43,9 +39,11 @@ public:
         switch (role) {
         case Qt::DisplayRole:
             return entry.label;
-        case iconRole:
-            return QVariant::fromValue(int(entry.icon));
-        case shortcutRole:
+        case search_result_roles::highlighted:
+            return index.row() == 0;
+        case search_result_roles::glyph:
+            return int(entry.icon);
+        case search_result_roles::trailing:
             return entry.shortcut.value_or(QString());
         default:
             return {};
@@ -60,81 +58,14 @@ private:
 
 namespace {
 
-constexpr QRgb iconColor = 0xFFBDBDBD;
-constexpr QRgb shortcutColor = 0xFF757575;
 constexpr QRgb closeColor = 0xFF9E9E9E;
-constexpr double iconSize = 16;
-constexpr double iconGap = 12;
-constexpr double rowPadding = 8;
-constexpr double labelSize = 13;
-constexpr double shortcutSize = 11;
-
-// One command: icon, label and, at the right end, its keys. The first row
-// carries the accent background.
-class CommandRowDelegate : public QStyledItemDelegate
-{
-public:
-    CommandRowDelegate(Theme &theme, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_theme(theme)
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        const QFontMetrics metrics(m_theme.uiFont(labelSize));
-        const int content = std::max(metrics.height(), m_theme.px(iconSize));
-        return {m_theme.px(200), content + 2 * m_theme.px(rowPadding)};
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect;
-        if (index.row() == 0) {
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(row), m_theme.pxF(6), m_theme.pxF(6));
-            painter->fillPath(shape, colors::withOpacity(colors::accent, 0.12));
-        }
-        QRect content = row.adjusted(m_theme.px(rowPadding), 0, -m_theme.px(rowPadding), 0);
-        const QRect iconRect(content.left(), row.center().y() - m_theme.px(iconSize) / 2, m_theme.px(iconSize),
-                             m_theme.px(iconSize));
-        painter->setFont(m_theme.iconFont(iconSize));
-        painter->setPen(colors::of(iconColor));
-        painter->drawText(iconRect, Qt::AlignCenter,
-                          icons::glyph(char16_t(index.data(detail::CommandPaletteModel::iconRole).toInt())));
-        content.setLeft(iconRect.right() + 1 + m_theme.px(iconGap));
-
-        const QString shortcut = index.data(detail::CommandPaletteModel::shortcutRole).toString();
-        if (!shortcut.isEmpty()) {
-            const QFont font = m_theme.uiFont(shortcutSize);
-            painter->setFont(font);
-            painter->setPen(colors::of(shortcutColor));
-            painter->drawText(content, Qt::AlignVCenter | Qt::AlignRight | Qt::TextSingleLine, shortcut);
-            content.setRight(content.right() - QFontMetrics(font).horizontalAdvance(shortcut) - m_theme.px(iconGap));
-        }
-        const QFont font = m_theme.uiFont(labelSize);
-        painter->setFont(font);
-        painter->setPen(Qt::white);
-        const QString label = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, content.width());
-        painter->drawText(content, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, label);
-        painter->restore();
-    }
-
-private:
-    Theme &m_theme;
-};
 
 } // namespace
 
 void showCommandPaletteDialog(QWidget *context, Theme &theme, std::function<void(std::optional<QString>)> done)
 {
     auto *dialog = new detail::CommandPaletteDialog(theme, context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, done = std::move(done)](int) { done(dialog->chosenId()); });
-    dialog->open();
+    openModalDialog(dialog, [dialog, done = std::move(done)](int) { done(dialog->chosenId()); });
 }
 
 namespace detail {
@@ -175,7 +106,7 @@ CommandPaletteDialog::CommandPaletteDialog(Theme &theme, QWidget *parent)
     , m_model(new CommandPaletteModel(this))
 {
     setObjectName(QStringLiteral("commandPaletteDialog"));
-    resultList()->setItemDelegate(new CommandRowDelegate(theme, this));
+    resultList()->setItemDelegate(new SearchResultDelegate(theme, SearchRowStyle(), this));
     resultList()->setModel(m_model);
     auto *close = addTextButton(QStringLiteral("बन्द (Esc)"), closeColor);
     close->setObjectName(QStringLiteral("closeButton"));

@@ -2,16 +2,15 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 #include "features/project/project_service.h"
+#include "features/workspace/search_result_delegate.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
-#include <QPainter>
-#include <QPainterPath>
-#include <QStyledItemDelegate>
 
 namespace detail {
 
@@ -19,8 +18,6 @@ namespace detail {
 class QuickOpenModel : public QAbstractListModel
 {
 public:
-    static constexpr int highlightedRole = Qt::UserRole + 1;
-
     QuickOpenModel(const QuickOpenMatcher &matcher, QObject *parent)
         : QAbstractListModel(parent)
         , m_matcher(matcher)
@@ -56,8 +53,10 @@ public:
             return {};
         if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
             return m_matcher.relativePath(m_entries[static_cast<size_t>(index.row())].rank);
-        if (role == highlightedRole)
+        if (role == search_result_roles::highlighted)
             return index.row() == m_highlighted;
+        if (role == search_result_roles::glyph)
+            return int(icons::description);
         return {};
     }
 
@@ -71,61 +70,21 @@ private:
 
 namespace {
 
-constexpr QRgb rowText = 0xFFB0B0C0;
-constexpr double iconSize = 14;
-constexpr double iconGap = 10;
-constexpr double rowPaddingX = 10;
-constexpr double rowPaddingY = 7;
-constexpr double textSize = 12.5;
-
-// One row: a document icon and the relative path on one line, on the accent
-// background while highlighted.
-class QuickOpenRowDelegate : public QStyledItemDelegate
+// A document icon and the relative path in the code font, white while highlighted.
+SearchRowStyle quickOpenRowStyle()
 {
-public:
-    QuickOpenRowDelegate(Theme &theme, QObject *parent)
-        : QStyledItemDelegate(parent)
-        , m_theme(theme)
-    {
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        const QFontMetrics metrics(m_theme.codeFont(textSize));
-        const int content = std::max(metrics.height(), m_theme.px(iconSize));
-        return {m_theme.px(200), content + 2 * m_theme.px(rowPaddingY)};
-    }
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const bool highlighted = index.data(detail::QuickOpenModel::highlightedRole).toBool();
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        const QRect row = option.rect;
-        if (highlighted) {
-            QPainterPath shape;
-            shape.addRoundedRect(QRectF(row), m_theme.pxF(6), m_theme.pxF(6));
-            painter->fillPath(shape, colors::withOpacity(colors::accent, 0.14));
-        }
-        const QRect content = row.adjusted(m_theme.px(rowPaddingX), 0, -m_theme.px(rowPaddingX), 0);
-        const QRect iconRect(content.left(), row.center().y() - m_theme.px(iconSize) / 2, m_theme.px(iconSize),
-                             m_theme.px(iconSize));
-        painter->setFont(m_theme.iconFont(iconSize));
-        painter->setPen(colors::of(colors::iconGrey));
-        painter->drawText(iconRect, Qt::AlignCenter, icons::glyph(icons::description));
-
-        const QFont font = m_theme.codeFont(textSize);
-        const QRect textRect = content.adjusted(m_theme.px(iconSize) + m_theme.px(iconGap), 0, 0, 0);
-        painter->setFont(font);
-        painter->setPen(highlighted ? QColor(Qt::white) : colors::of(rowText));
-        const QString text = QFontMetrics(font).elidedText(index.data().toString(), Qt::ElideRight, textRect.width());
-        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
-        painter->restore();
-    }
-
-private:
-    Theme &m_theme;
-};
+    SearchRowStyle style;
+    style.codeFont = true;
+    style.textSize = 12.5;
+    style.textColor = 0xFFB0B0C0;
+    style.iconSize = 14;
+    style.iconGap = 10;
+    style.iconColor = colors::iconGrey;
+    style.paddingX = 10;
+    style.paddingY = 7;
+    style.highlightOpacity = 0.14;
+    return style;
+}
 
 } // namespace
 
@@ -139,10 +98,7 @@ void showQuickOpenDialog(QWidget *context, ProjectService &project, Theme &theme
     }
     auto *dialog = new detail::QuickOpenDialog(theme, std::move(files), project.rootPath().value_or(QString()),
                                                context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, done = std::move(done)](int) { done(dialog->chosenFile()); });
-    dialog->open();
+    openModalDialog(dialog, [dialog, done = std::move(done)](int) { done(dialog->chosenFile()); });
 }
 
 namespace detail {
@@ -154,7 +110,7 @@ QuickOpenDialog::QuickOpenDialog(Theme &theme, QList<ProjectFile> files, const Q
     , m_model(new QuickOpenModel(m_matcher, this))
 {
     setObjectName(QStringLiteral("quickOpenDialog"));
-    resultList()->setItemDelegate(new QuickOpenRowDelegate(theme, this));
+    resultList()->setItemDelegate(new SearchResultDelegate(theme, quickOpenRowStyle(), this));
     resultList()->setModel(m_model);
     searchField()->installEventFilter(this);
     connect(searchField(), &QLineEdit::textChanged, this, &QuickOpenDialog::setQuery);
