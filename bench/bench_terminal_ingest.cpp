@@ -3,6 +3,10 @@
 // same command line writing to /dev/null, started the same way. Runs are
 // interleaved; prints the median of each in milliseconds:
 //   devnull <ms>, model <ms>, view <ms>
+// and, from one more run with the view, the longest block of the event loop:
+//   view_block <ms>
+#include "block_watch.h"
+
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "features/terminal/terminal_command.h"
@@ -48,9 +52,10 @@ double runOnce(Theme &theme, const QString &commandLine, bool withView, qsizetyp
     while (view && view->shownLineCount() < session.lineCount())
         QCoreApplication::processEvents();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (session.lineCount() != expectedLines) {
+    // The session keeps the newest lines of its bound; it counts all it took in.
+    if (session.scrollback().end() != expectedLines) {
         std::fprintf(stderr, "bench_terminal_ingest: expected %lld lines, got %lld\n",
-                     static_cast<long long>(expectedLines), static_cast<long long>(session.lineCount()));
+                     static_cast<long long>(expectedLines), static_cast<long long>(session.scrollback().end()));
         std::exit(1);
     }
     return ms;
@@ -77,6 +82,11 @@ int main(int argc, char **argv)
         model.push_back(runOnce(theme, command, false, lineCount));
         view.push_back(runOnce(theme, command, true, lineCount));
     }
-    std::printf("devnull %.1f\nmodel %.1f\nview %.1f\n", median(devnull), median(model), median(view));
+    // Watched apart: the watch's own timer would slow the timed runs.
+    BlockWatch watch;
+    runOnce(theme, command, true, lineCount);
+    const double block = watch.longestMs();
+    std::printf("devnull %.1f\nmodel %.1f\nview %.1f\nview_block %.1f\n", median(devnull), median(model),
+                median(view), block);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QRgb>
 
+#include <array>
+
 // The colours that carry meaning everywhere in the interface (32-bit ARGB).
 namespace colors {
 
@@ -21,6 +23,14 @@ inline constexpr QRgb error = 0xFFD32F2F;         // error toast
 inline constexpr QRgb errorText = 0xFFE57373;     // red lines and messages
 inline constexpr QRgb errorBright = 0xFFFF6B6B;   // console error text
 inline constexpr QRgb success = 0xFF81C784;       // run button
+
+// The sixteen colours a program may ask for with escape sequences in the
+// terminal: black, red, green, yellow, blue, magenta, cyan, white, then their
+// bright forms. Black is a grey that shows on the dark background.
+inline constexpr std::array<QRgb, 16> terminalPalette = {
+    0xFF5C5C6E, 0xFFE06C75, 0xFF7EC699, 0xFFE5C07B, 0xFF61AFEF, 0xFFC678DD, 0xFF56B6C2, 0xFFD4D4D4,
+    0xFF7F7F8F, 0xFFFF7B85, 0xFF98E2B0, 0xFFFFD88E, 0xFF82C4FF, 0xFFDA95EE, 0xFF7ED8E2, 0xFFFFFFFF,
+};
 
 inline QColor of(QRgb argb)
 {

@@ -174,10 +174,21 @@ void prepareProcessGroup(QProcess &process)
 #ifdef Q_OS_WIN
     auto *job = new JobObject(process);
     QObject::connect(&process, &QProcess::started, job, [job, &process] { job->assign(process); });
+    // The group that interruptProcessTree sends its break to.
+    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
+        arguments->flags |= CREATE_NEW_PROCESS_GROUP;
+    });
 #else
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
         ::setpgid(0, 0);
+        // Started in the background by a shell, the IDE may ignore Ctrl+C and
+        // its children would inherit that: each group gets the default back,
+        // as a shell gives its foreground jobs.
+        struct sigaction standard = {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(SIGINT, &standard, nullptr);
+        ::sigaction(SIGQUIT, &standard, nullptr);
 #ifdef Q_OS_LINUX
         // Killed with the IDE even when nothing of it can run any more (SIGKILL);
         // a parent that died before this line is caught by the second test.
@@ -231,6 +242,31 @@ void killProcessTree(QProcess &process)
     if (pid > 0)
         ::kill(-static_cast<pid_t>(pid), SIGKILL);
     process.kill();
+#endif
+}
+
+bool interruptProcessTree(QProcess &process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return false;
+    const qint64 pid = process.processId();
+    if (pid <= 0)
+        return false;
+#ifdef Q_OS_WIN
+    // A console event reaches only processes that share the sender's console.
+    // Started from a console, the IDE shares its own with its children;
+    // otherwise each child has a hidden console, which the IDE borrows for the
+    // moment. The IDE is in no child's group, so the break never reaches it.
+    const auto group = static_cast<DWORD>(pid);
+    if (GetConsoleWindow())
+        return GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, group);
+    if (!AttachConsole(group))
+        return false;
+    const bool sent = GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, group);
+    FreeConsole();
+    return sent;
+#else
+    return ::kill(-static_cast<pid_t>(pid), SIGINT) == 0;
 #endif
 }
 

@@ -28,9 +28,9 @@ bool isAbsoluteWindowsPath(const QString &path);
 void setShellCommand(QProcess &process, const QString &commandLine);
 
 // Call before start(): the process and everything it starts get a process
-// group (POSIX) or job object (Windows) of their own, so that
-// killProcessTree reaches a shell's children and a program's helpers too.
-// On Linux the process is also killed when the IDE dies, however it dies.
+// group (POSIX; on Windows a new process group and a job object) of their own,
+// so that killProcessTree reaches a shell's children and a program's helpers
+// too. On Linux the process is also killed when the IDE dies, however it dies.
 void prepareProcessGroup(QProcess &process);
 
 // Call once the application object exists. SIGTERM, SIGHUP and SIGINT then
@@ -42,5 +42,11 @@ void endChildrenWithTheApplication();
 // Kills the process and everything in its group or job; does nothing when it
 // is not running. Failures are ignored (it may have ended meanwhile).
 void killProcessTree(QProcess &process);
+// Interrupts the process and everything in its group, as Ctrl+C in a console
+// does: SIGINT to the process group on POSIX, CTRL_BREAK_EVENT to the process
+// group on Windows (console programs there ignore CTRL_C_EVENT in a group of
+// their own). Needs prepareProcessGroup before start(); false when the
+// process is not running or the signal could not be sent.
+bool interruptProcessTree(QProcess &process);
 
 } // namespace platform

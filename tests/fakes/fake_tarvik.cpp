@@ -14,6 +14,10 @@
 //                        never end (until killed)
 //   echo-lines: N        read N lines from standard input, print "got: LINE" for each
 //   read-to-eof          read standard input to its end, then print "stdin: eof"
+//   sleep: MS            flush both streams, then sleep MS milliseconds
+//   flood: TEXT          print TEXT as a line forever (until killed), flushing now and then
+//   huge-line: N         print one line of N characters "x"
+//   pwd                  print the working directory
 // Both streams begin and end with blank lines, so callers must trim them.
 // Other lines are ignored.
 #include <chrono>
@@ -79,6 +83,24 @@ void waitFor(const std::string &path)
 {
     for (;;)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+[[noreturn]] void floodForever(const std::string &text)
+{
+    for (;;) {
+        for (int i = 0; i < 1000; ++i)
+            std::fprintf(stdout, "%s\n", text.c_str());
+        std::fflush(stdout);
+    }
+}
+
+void hugeLine(long length)
+{
+    const std::string piece(4096, 'x');
+    for (; length >= long(piece.size()); length -= long(piece.size()))
+        std::fwrite(piece.data(), 1, piece.size(), stdout);
+    std::fwrite(piece.data(), 1, size_t(length), stdout);
+    std::fputc('\n', stdout);
 }
 
 [[noreturn]] void loopForever(const std::string &source)
@@ -147,6 +169,16 @@ int main(int argc, char **argv)
                 while (std::getline(std::cin, input)) {
                 }
                 std::fprintf(stdout, "stdin: eof\n");
+            } else if (take(line, "sleep: ", rest)) {
+                std::fflush(stdout);
+                std::fflush(stderr);
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::atol(rest.c_str())));
+            } else if (take(line, "flood: ", rest)) {
+                floodForever(rest);
+            } else if (take(line, "huge-line: ", rest)) {
+                hugeLine(std::atol(rest.c_str()));
+            } else if (line == "pwd") {
+                std::fprintf(stdout, "%s\n", std::filesystem::current_path().string().c_str());
             } else if (take(line, "wait-for: ", rest)) {
                 std::fflush(stdout);
                 waitFor(rest);

@@ -4,6 +4,7 @@
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "core/busy_indicator.h"
+#include "features/run/console_log.h"
 #include "features/run/console_view.h"
 #include "features/project/project_service.h"
 #include "features/terminal/terminal_manager.h"
@@ -13,6 +14,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStandardPaths>
@@ -51,13 +53,17 @@ private slots:
         m_theme = std::make_unique<Theme>(*m_zoom);
         m_project = std::make_unique<ProjectService>();
         m_terminals = std::make_unique<TerminalManager>();
-        m_panel = std::make_unique<BottomPanel>(*m_terminals, *m_project, *m_theme);
+        m_compileLog = std::make_unique<ConsoleLog>();
+        m_runLog = std::make_unique<ConsoleLog>();
+        m_panel = std::make_unique<BottomPanel>(*m_terminals, *m_project, *m_compileLog, *m_runLog, *m_theme);
         m_panel->resize(900, 300);
     }
 
     void cleanup()
     {
         m_panel.reset();
+        m_runLog.reset();
+        m_compileLog.reset();
         m_terminals.reset();
         m_project.reset();
         m_theme.reset();
@@ -90,7 +96,7 @@ private slots:
     {
         m_panel->setActiveTab(BottomPanelTab::output);
         m_panel->show();
-        m_panel->setCompileState({}, {}, true);
+        m_panel->setCompileBusy(true);
         ConsoleView *console = m_panel->outputConsole();
         QVERIFY(console->busyIndicator()->isVisible());
         QVERIFY(!console->placeholderLabel()->isVisible());
@@ -102,8 +108,9 @@ private slots:
     {
         m_panel->setActiveTab(BottomPanelTab::debugConsole);
         m_panel->show();
-        m_panel->setRunState(QStringLiteral("line 1\nline 2"), QStringLiteral("bad thing"), false);
+        m_runLog->setText(QStringLiteral("line 1\nline 2"), QStringLiteral("bad thing"));
         ConsoleView *console = m_panel->debugConsole();
+        settle(console);
         QVERIFY(console->textView()->isVisible());
         QVERIFY(!console->placeholderLabel()->isVisible());
         const QTextDocument *document = console->textView()->document();
@@ -120,7 +127,8 @@ private slots:
     {
         m_panel->setActiveTab(BottomPanelTab::output);
         m_panel->show();
-        m_panel->setCompileState({}, QStringLiteral("only error"), false);
+        m_compileLog->setText({}, QStringLiteral("only error"));
+        settle(m_panel->outputConsole());
         QPlainTextEdit *view = m_panel->outputConsole()->textView();
         const QTextDocument *document = view->document();
         QCOMPARE(document->blockCount(), 2);
@@ -131,6 +139,8 @@ private slots:
         QVERIFY2(qAbs(gap->lineAt(0).height() - m_theme->pxF(8)) <= 2, qPrintable(QString::number(gap->lineAt(0).height())));
     }
 
+    // 100,001 lines: only the newest 10,000 stay, a grey line says how many
+    // went, and the view ends at the error text.
     void hugeOutputFillsInBatches()
     {
         m_panel->setActiveTab(BottomPanelTab::output);
@@ -139,18 +149,21 @@ private slots:
         for (int i = 1; i <= 100000; ++i)
             output += QString::number(i) + QLatin1Char('\n');
         output += QStringLiteral("last");
-        m_panel->setCompileState(output, QStringLiteral("the error"), false);
+        m_compileLog->setText(output, QStringLiteral("the error"));
         ConsoleView *console = m_panel->outputConsole();
         const QTextDocument *document = console->textView()->document();
+        const qsizetype kept = ConsoleLog::defaultLimits.lines;
         QVERIFY(console->isFilling());
-        QVERIFY(document->blockCount() < 100001);
+        QVERIFY(document->blockCount() < kept);
         QVERIFY(QTest::qWaitFor([&] { return !console->isFilling(); }, 60000));
-        QCOMPARE(document->blockCount(), 100003);
-        QCOMPARE(document->findBlockByNumber(99999).text(), QStringLiteral("100000"));
-        QCOMPARE(document->findBlockByNumber(100000).text(), QStringLiteral("last"));
+        QCOMPARE(document->blockCount(), 1 + kept + 2);
+        QCOMPARE(document->firstBlock().text(), Scrollback::droppedNotice(100001 - kept));
+        QCOMPARE(document->findBlockByNumber(1).text(), QString::number(100001 - kept + 1));
+        QCOMPARE(document->findBlockByNumber(int(kept)).text(), QStringLiteral("last"));
         QCOMPARE(document->lastBlock().text(), QStringLiteral("the error"));
         QCOMPARE(blockColor(document->lastBlock(), console->textView()), colors::of(colors::errorBright));
-        QCOMPARE(console->textView()->textCursor().position(), 0);
+        QScrollBar *scrollBar = console->textView()->verticalScrollBar();
+        QCOMPARE(scrollBar->value(), scrollBar->maximum());
     }
 
     void newResultReplacesAFillInProgress()
@@ -158,10 +171,10 @@ private slots:
         QString output;
         for (int i = 1; i <= 50000; ++i)
             output += QString::number(i) + QLatin1Char('\n');
-        m_panel->setRunState(output, {}, false);
-        m_panel->setRunState(QStringLiteral("short"), QStringLiteral("err"), false);
+        m_runLog->setText(output, {});
+        m_runLog->setText(QStringLiteral("short"), QStringLiteral("err"));
         ConsoleView *console = m_panel->debugConsole();
-        QVERIFY(!console->isFilling());
+        settle(console);
         QCOMPARE(console->textView()->toPlainText(), QStringLiteral("short\n\nerr"));
     }
 
@@ -211,10 +224,17 @@ private slots:
     }
 
 private:
+    static void settle(ConsoleView *console)
+    {
+        QVERIFY(QTest::qWaitFor([&] { return !console->isFilling(); }, 20000));
+    }
+
     std::unique_ptr<ZoomController> m_zoom;
     std::unique_ptr<Theme> m_theme;
     std::unique_ptr<ProjectService> m_project;
     std::unique_ptr<TerminalManager> m_terminals;
+    std::unique_ptr<ConsoleLog> m_compileLog;
+    std::unique_ptr<ConsoleLog> m_runLog;
     std::unique_ptr<BottomPanel> m_panel;
 };
 

@@ -1,6 +1,8 @@
 #include "core/platform.h"
 #include "features/run/compiler_service.h"
 
+#include "features/run/console_log.h"
+
 #include "fake_compiler.h"
 
 #include "process_probe.h"
@@ -164,6 +166,62 @@ private slots:
         QVERIFY2(result->error.startsWith(CompilerService::failurePrefix
                                                 + QStringLiteral("\"%1\" सुरु गर्न सकिएन").arg(platform::compilerProgram())),
                  qPrintable(result->error));
+    }
+
+    void aRunWorksInTheSourcesFolder()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("with space")));
+        const QString path = m_dir.filePath(QStringLiteral("with space/where.tvk"));
+        QVERIFY(fake_compiler::writeFile(path, "pwd\n"));
+        const std::optional<CompilerResult> result = runAndWait(false, path);
+        QVERIFY(result);
+        QCOMPARE(QFileInfo(result->output).canonicalFilePath(), QFileInfo(path).canonicalPath());
+    }
+
+    // What the program prints is in the log before it ends.
+    void outputStreamsIntoTheLog()
+    {
+        const QString release = m_dir.filePath(QStringLiteral("release-stream"));
+        const QString path = m_dir.filePath(QStringLiteral("stream.tvk"));
+        QVERIFY(fake_compiler::writeFile(path, ("stdout: one\nstderr: warn\nstdout: two\nwait-for: " + release
+                                                + "\nstdout: three\n").toUtf8()));
+        ConsoleLog log;
+        bool done = false;
+        CompilerService::startRun(path, log, &log, [&] { done = true; });
+        QVERIFY(QTest::qWaitFor([&] { return log.outputText() == QLatin1String("one\ntwo"); }, 10000));
+        QCOMPARE(log.errorText(), QStringLiteral("warn"));
+        QVERIFY(!done);
+        QVERIFY(fake_compiler::writeFile(release, "go"));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 10000));
+        QCOMPARE(log.outputText(), QStringLiteral("one\ntwo\nthree"));
+    }
+
+    // However long the program prints, the log keeps its bound; a stop keeps
+    // what it holds and says so.
+    void stopDuringAFloodKeepsTheBound()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("flood.tvk"));
+        QVERIFY(fake_compiler::writeFile(path, "stderr: before\nflood: line\n"));
+        ConsoleLog log;
+        bool done = false;
+        QPointer<CompilerJob> job = CompilerService::startRun(path, log, &log, [&] { done = true; });
+        const Scrollback &lines = log.output().lines();
+        QVERIFY(QTest::qWaitFor([&] { return lines.dropped() > 2 * ConsoleLog::defaultLimits.lines; }, 60000));
+        job->stop();
+        QVERIFY(done);
+        QCOMPARE(lines.count(), ConsoleLog::defaultLimits.lines);
+        QCOMPARE(lines.text(0), QStringLiteral("line"));
+        QCOMPARE(log.errorText(), QStringLiteral("before\n") + CompilerService::stoppedLine);
+    }
+
+    void aHugeLineIsCut()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("huge.tvk"));
+        QVERIFY(fake_compiler::writeFile(path, "huge-line: 1048576\nstdout: after\n"));
+        const std::optional<CompilerResult> result = runAndWait(false, path);
+        QVERIFY(result);
+        const qsizetype cut = Scrollback::defaultLimits.lineLength;
+        QCOMPARE(result->output, QString(cut, QLatin1Char('x')) + Scrollback::cutMarker() + QStringLiteral("\nafter"));
     }
 
     void processKilledAndResultDroppedWhenContextIsGone()

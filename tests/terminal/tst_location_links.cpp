@@ -17,7 +17,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("पाठ")));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder.tvk")));
-        for (const char *name : {"main.tvk", "पाठ/नमस्ते.tvk"})
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("नमुना प्रोजेक्ट")));
+        for (const char *name : {"main.tvk", "पाठ/नमस्ते.tvk", "नमुना प्रोजेक्ट/main.tvk"})
             QVERIFY(fake_compiler::writeFile(m_dir.filePath(QString::fromUtf8(name)), "x\n"));
     }
 
@@ -47,6 +48,21 @@ private slots:
         QTest::newRow("a folder is no file") << "folder.tvk:3:5" << QStringList{};
         QTest::newRow("no line number") << "main.tvk: error" << QStringList{};
         QTest::newRow("plain output") << "नमस्ते संसार" << QStringList{};
+        QTest::newRow("absolute path with spaces at the start")
+            << "{root}/नमुना प्रोजेक्ट/main.tvk:2:5: त्रुटि 1:2 मा"
+            << QStringList{"{root}/नमुना प्रोजेक्ट/main.tvk:2:5|{root}/नमुना प्रोजेक्ट/main.tvk|2|5"};
+        QTest::newRow("relative path with spaces at the start")
+            << "नमुना प्रोजेक्ट/main.tvk:3: x"
+            << QStringList{"नमुना प्रोजेक्ट/main.tvk:3|{root}/नमुना प्रोजेक्ट/main.tvk|3|1"};
+        QTest::newRow("indented path with spaces")
+            << "  {root}/नमुना प्रोजेक्ट/main.tvk:4:1"
+            << QStringList{"{root}/नमुना प्रोजेक्ट/main.tvk:4:1|{root}/नमुना प्रोजेक्ट/main.tvk|4|1"};
+        QTest::newRow("path with spaces and then another place")
+            << "{root}/नमुना प्रोजेक्ट/main.tvk:2:5: see main.tvk:7"
+            << QStringList{"{root}/नमुना प्रोजेक्ट/main.tvk:2:5|{root}/नमुना प्रोजेक्ट/main.tvk|2|5",
+                           "main.tvk:7|{root}/main.tvk|7|1"};
+        QTest::newRow("a path with spaces later in the line is not sought")
+            << "देख्नुहोस् नमुना प्रोजेक्ट/main.tvk:3" << QStringList{};
     }
 
     void find()

@@ -58,6 +58,35 @@ private slots:
         QCOMPARE(got, lines);
     }
 
+    // Of an overlong line only enough is kept to show that it is too long.
+    void overlongLinesKeepBoundedText_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QStringList>("lines");
+
+        QTest::newRow("within the limit") << QList<QByteArray>{"abcde\n"} << QStringList{"abcde"};
+        QTest::newRow("over the limit in one chunk")
+            << QList<QByteArray>{"abcdefghij\nxy\n"} << QStringList{"abcdef", "xy"};
+        QTest::newRow("over the limit over many chunks")
+            << QList<QByteArray>{"abc", "def", "ghi", "jkl\nm"} << QStringList{"abcdef", "m"};
+        QTest::newRow("a middle line over the limit")
+            << QList<QByteArray>{"a\nbcdefghijkl\nc\n"} << QStringList{"a", "bcdefg", "c"};
+    }
+
+    void overlongLinesKeepBoundedText()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QStringList, lines);
+        StreamLineSplitter splitter(5);
+        QStringList got;
+        for (const QByteArray &chunk : chunks)
+            got += strings(splitter.feed(chunk));
+        for (const QString &last : strings(splitter.finish()))
+            if (!last.isEmpty())
+                got.append(last);
+        QCOMPARE(got, lines);
+    }
+
     void partialLineWaits()
     {
         StreamLineSplitter splitter;

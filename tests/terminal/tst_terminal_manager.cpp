@@ -38,7 +38,8 @@ private slots:
         QCOMPARE(manager.create(QStringLiteral("/a"))->id(), 1);
         QCOMPARE(manager.create(QStringLiteral("/b"))->id(), 2);
         manager.close(0);
-        manager.close(0);   // the only session left: refused
+        manager.close(0);   // the last one too
+        QVERIFY(manager.sessions().isEmpty());
         QCOMPARE(manager.create(QStringLiteral("/c"))->id(), 3);
     }
 
@@ -112,7 +113,6 @@ private slots:
     {
         QTest::addColumn<int>("sessions");
         QTest::addColumn<int>("index");
-        QTest::newRow("the only session") << 1 << 0;
         QTest::newRow("negative index") << 2 << -1;
         QTest::newRow("index past the end") << 2 << 2;
     }
@@ -129,6 +129,20 @@ private slots:
         QCOMPARE(manager.sessions().size(), sessions);
         QVERIFY(changed.isEmpty());
         QVERIFY(!manager.sessions().first()->isDisposed());
+    }
+
+    // Whatever runs in it can always be ended: the last session closes too.
+    void theLastSessionCanBeClosed()
+    {
+        TerminalManager manager;
+        QPointer<TerminalSession> only = manager.create(QStringLiteral("/s"));
+        QSignalSpy changed(&manager, &TerminalManager::changed);
+        manager.close(0);
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(manager.sessions().isEmpty());
+        QCOMPARE(manager.activeIndex(), -1);
+        QCOMPARE(manager.active(), nullptr);
+        QVERIFY(only->isDisposed());
     }
 
     void disposeDisposesEverySession()

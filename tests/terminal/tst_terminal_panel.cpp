@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -255,6 +256,13 @@ private slots:
             << QStringList{"src/", "src/inner.tvk"} << "type src" + sep + "in|" << "type src" + sep + "inner.tvk" << "";
         QTest::newRow("nothing to complete") << QStringList{"src/"} << "dir |" << "dir " << "";
         QTest::newRow("folder that does not exist") << QStringList{} << "dir nope" + sep + "x|" << "dir nope" + sep + "x" << "";
+        QTest::newRow("a name with a space is quoted")
+            << QStringList{"my folder/", "main.tvk"} << "cd my|" << "cd \"my folder" + sep + "\"" << "";
+        QTest::newRow("a quoted word is completed in quotes")
+            << QStringList{"my folder/"} << "cd \"my f|" << "cd \"my folder" + sep + "\"" << "";
+        QTest::newRow("inside a quoted folder")
+            << QStringList{"my folder/", "my folder/inner.tvk"} << "type \"my folder" + sep + "\"in|"
+            << "type \"my folder" + sep + "inner.tvk\"" << "";
     }
 
     void tabCompletion()
@@ -285,13 +293,25 @@ private slots:
             QCOMPARE(field()->cursorPosition(), expected.size());
     }
 
-    void tabsCarryACloseControlOnlyWithTwoSessions()
+    // Whatever runs in a session can always be ended: every tab, the last one
+    // too, carries a close control; without sessions the panel offers a new one.
+    void everyTabCarriesACloseControl()
     {
-        QCOMPARE(closeButtons().size(), 0);
+        QCOMPARE(closeButtons().size(), 1);
         QTest::mouseClick(addButton(), Qt::LeftButton);
         QCOMPARE(m_manager->sessions().size(), 2);
         QCOMPARE(m_manager->activeIndex(), 1);
         QCOMPARE(closeButtons().size(), 2);
+        QTest::mouseClick(closeButtons().at(1), Qt::LeftButton);
+        QTest::mouseClick(closeButtons().at(0), Qt::LeftButton);
+        QVERIFY(m_manager->sessions().isEmpty());
+        QCOMPARE(m_panel->inputField(), nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *create = m_panel->findChild<QPushButton *>(QStringLiteral("newTerminalButton"));
+        QVERIFY(create);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QCOMPARE(m_manager->sessions().size(), 1);
+        QVERIFY(field());
     }
 
     void closingTheActiveTabFocusesTheNewActiveInput()
@@ -344,6 +364,99 @@ private slots:
         QCOMPARE(view->selectedText(), QStringLiteral("first\nsecond"));
         QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("first\nsecond"));
+    }
+
+    void ctrlCInterruptsWhatRuns_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a program that prints forever") << QStringLiteral("yes");
+        QTest::newRow("a program that waits") << QStringLiteral("sleep 100");
+        QTest::newRow("the shell and its child") << QStringLiteral("sleep 100; echo after");
+    }
+
+    void ctrlCInterruptsWhatRuns()
+    {
+        QFETCH(QString, command);
+        type(command);
+        QVERIFY(QTest::qWaitFor([&] { return session()->process() && session()->process()->processId() > 0; }, 10000));
+        QTest::qWait(100);
+        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !session()->process(); }, 10000));
+        const QList<TerminalLine> lines = session()->lines();
+        QVERIFY(lines.contains(TerminalLine{QStringLiteral("^C"), colors::dimText}));
+        QVERIFY(!lines.contains(TerminalLine{QStringLiteral("after"), colors::text}));
+    }
+
+    void ctrlCWithASelectionCopiesAndInterruptsNothing()
+    {
+        session()->addLine(QStringLiteral("keep me"), colors::text);
+        type(QStringLiteral("sleep 100"));
+        TerminalOutputView *view = m_panel->outputView();
+        QVERIFY(QTest::qWaitFor([&] { return view->shownLineCount() == 2 && session()->process(); }, 10000));
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(20, m_theme->px(8) + view->rowHeight() / 2));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(20, m_theme->px(8) + view->rowHeight() / 2));
+        QTest::keyClick(field(), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep me"));
+        QTest::qWait(200);
+        QVERIFY(session()->process());
+    }
+
+    // While a command runs, typed lines are its standard input; Ctrl+D ends it.
+    void typedLinesGoToTheRunningCommand()
+    {
+        type(QStringLiteral("cat; read line; echo \"then $line\""));
+        QVERIFY(QTest::qWaitFor([&] { return session()->process() != nullptr; }, 10000));
+        type(QStringLiteral("first line"));
+        QVERIFY(QTest::qWaitFor([&] { return texts(session()->lines()).count(QStringLiteral("first line")) == 2; },
+                                10000));
+        QTest::keyClick(field(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return !session()->process(); }, 10000));
+        QCOMPARE(session()->lines().last().text, QStringLiteral("then"));
+        // Afterwards lines are commands again.
+        type(QStringLiteral("echo back"));
+        QVERIFY(QTest::qWaitFor([&] { return session()->lines().last().text == QLatin1String("back"); }, 10000));
+    }
+
+    void colourEscapesColourTheText()
+    {
+        type(QStringLiteral("printf '\\033[31mred\\033[0m plain \\033[1;92mbold\\033[2J\\n'; echo next;"
+                            " printf '\\033[0m'; echo last"));
+        QVERIFY(QTest::qWaitFor([&] { return !session()->process() && session()->lineCount() == 4; }, 10000));
+        QCOMPARE(session()->lineText(1), QStringLiteral("red plain bold"));
+        const TextStyle plain{colors::text, false};
+        QCOMPARE(session()->scrollback().spans(1),
+                 (QList<StyleSpan>{{0, {colors::terminalPalette[1], false}},
+                                   {3, plain},
+                                   {10, {colors::terminalPalette[10], true}}}));
+        // The style holds until a reset, as in a terminal.
+        QCOMPARE(session()->scrollback().style(2), (TextStyle{colors::terminalPalette[10], true}));
+        QCOMPARE(session()->scrollback().style(3), plain);
+        QCOMPARE(session()->lineText(3), QStringLiteral("last"));
+    }
+
+    void cdTakesAQuotedName()
+    {
+        QVERIFY(QDir(m_root).mkpath(QStringLiteral("my folder")));
+        type(QStringLiteral("cd \"my folder\""));
+        QCOMPARE(session()->currentDir(), TerminalPanel::canonicalDir(m_root + QStringLiteral("/my folder")).value());
+    }
+
+    // A command printing more than the scrollback keeps: the oldest go, the
+    // view's first row says how many.
+    void outputBeyondTheBoundDropsTheOldest()
+    {
+        const qsizetype bound = Scrollback::defaultLimits.lines;
+        type(QStringLiteral("seq 1 %1").arg(bound + 5));
+        QVERIFY(QTest::qWaitFor([&] { return !session()->process(); }, 30000));
+        // The echo and five numbers went.
+        QCOMPARE(session()->droppedLineCount(), 6);
+        QCOMPARE(session()->lineCount(), bound);
+        QCOMPARE(session()->lineText(0), QStringLiteral("6"));
+        TerminalOutputView *view = m_panel->outputView();
+        QVERIFY(QTest::qWaitFor([&] { return view->shownLineCount() == bound; }));
+        QCOMPARE(view->shownDroppedCount(), 6);
+        QScrollBar *scrollBar = view->verticalScrollBar();
+        QVERIFY(QTest::qWaitFor([&] { return scrollBar->value() == scrollBar->maximum(); }));
     }
 
 private:

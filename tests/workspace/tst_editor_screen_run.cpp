@@ -2,10 +2,12 @@
 #include "fake_compiler.h"
 #include "process_probe.h"
 
+#include "core/busy_indicator.h"
+#include "core/colors.h"
 #include "core/platform.h"
 #include "features/run/compiler_service.h"
 #include "features/run/bottom_panel.h"
-#include "core/busy_indicator.h"
+#include "features/run/console_log.h"
 #include "features/run/console_view.h"
 #include "features/editor/code_editor.h"
 #include "features/editor/highlight_controller.h"
@@ -133,13 +135,14 @@ private slots:
         QVERIFY(f->screen->m_isCompiling);
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
 
-        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("saved text"));
-        QCOMPARE(f->screen->m_compileError, QString());
+        QCOMPARE(f->screen->m_compileLog->outputText(), QStringLiteral("saved text"));
+        QCOMPARE(f->screen->m_compileLog->errorText(), QString());
         QVERIFY(f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
         QCOMPARE(f->screen->bottomTab(), BottomPanelTab::output);
         BottomPanel *panel = f->screen->m_bottomPanel;
         QVERIFY(panel->isVisible());
         QCOMPARE(panel->activeTab(), BottomPanelTab::output);
+        settle(panel->outputConsole());
         QCOMPARE(panel->outputConsole()->textView()->toPlainText(), QStringLiteral("saved text"));
     }
 
@@ -152,9 +155,10 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
 
         QVERIFY(!f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
-        QCOMPARE(f->screen->m_runOutput, QStringLiteral("edited text"));
-        QCOMPARE(f->screen->m_runError, QStringLiteral("line 2: trouble"));
+        QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("edited text"));
+        QCOMPARE(f->screen->m_runLog->errorText(), QStringLiteral("line 2: trouble"));
         QCOMPARE(f->screen->bottomTab(), BottomPanelTab::debugConsole);
+        settle(f->screen->m_bottomPanel->debugConsole());
         QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
                  QStringLiteral("line 2: trouble"));
     }
@@ -163,8 +167,8 @@ private slots:
     {
         f->openTab(QStringLiteral("main.tvk"));
         QTest::mouseClick(f->screen->findChild<QToolButton *>(QStringLiteral("runButton")), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_runOutput.isEmpty(); }, 10000));
-        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_runLog->outputText().isEmpty(); }, 10000));
+        QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("saved text"));
     }
 
     void secondRunRefusedWhileCompileProceeds()
@@ -184,9 +188,12 @@ private slots:
         QVERIFY(fake_compiler::writeFile(m_release, "go"));
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning && !f->screen->m_isCompiling; }, 10000));
         const QString slow = f->path(QStringLiteral("slow.tvk"));
-        QCOMPARE(fake_compiler::calls(m_log), (QList<QStringList>{{"run", slow}, {"build", slow}}));
-        QCOMPARE(f->screen->m_runOutput, QStringLiteral("slow done"));
-        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("slow done"));
+        // The two processes run at once: either may have logged its call first.
+        QList<QStringList> calls = fake_compiler::calls(m_log);
+        std::sort(calls.begin(), calls.end());
+        QCOMPARE(calls, (QList<QStringList>{{"build", slow}, {"run", slow}}));
+        QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("slow done"));
+        QCOMPARE(f->screen->m_compileLog->outputText(), QStringLiteral("slow done"));
     }
 
     void cleanCompileSaysThereAreNoErrors()
@@ -196,8 +203,9 @@ private slots:
         QTest::keyClick(workspace(), Qt::Key_F7);
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
         const QString noErrors = QStringLiteral("clean.tvk मा कुनै त्रुटि भेटिएन।");
-        QCOMPARE(f->screen->m_compileOutput, noErrors);
-        QCOMPARE(f->screen->m_compileError, QString());
+        QCOMPARE(f->screen->m_compileLog->outputText(), noErrors);
+        QCOMPARE(f->screen->m_compileLog->errorText(), QString());
+        settle(f->screen->m_bottomPanel->outputConsole());
         QVERIFY(f->screen->m_bottomPanel->outputConsole()->textView()->toPlainText().contains(noErrors));
     }
 
@@ -208,10 +216,11 @@ private slots:
         f->openTab(QStringLiteral("main.tvk"));
         QTest::keyClick(workspace(), Qt::Key_F7);
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
-        QCOMPARE(f->screen->m_compileOutput, QString());
-        QVERIFY(f->screen->m_compileError.startsWith(CompilerService::failurePrefix));
+        QCOMPARE(f->screen->m_compileLog->outputText(), QString());
+        QVERIFY(f->screen->m_compileLog->errorText().startsWith(CompilerService::failurePrefix));
         ConsoleView *console = f->screen->m_bottomPanel->outputConsole();
         QVERIFY(console->isVisible());
+        settle(console);
         QVERIFY(console->textView()->toPlainText().contains(CompilerService::failurePrefix));
     }
 
@@ -284,8 +293,9 @@ private slots:
             menuAction(stopLabel)->trigger();
 
         QVERIFY(!f->screen->m_isRunning);
-        QCOMPARE(f->screen->m_runOutput, QStringLiteral("partial output"));
-        QCOMPARE(f->screen->m_runError, QStringLiteral("partial error\n") + CompilerService::stoppedLine);
+        QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("partial output"));
+        QCOMPARE(f->screen->m_runLog->errorText(), QStringLiteral("partial error\n") + CompilerService::stoppedLine);
+        settle(f->screen->m_bottomPanel->debugConsole());
         QCOMPARE(f->screen->m_bottomPanel->debugConsole()->textView()->document()->lastBlock().text(),
                  QStringLiteral("प्रोग्राम रोकियो"));
         QCOMPARE(button->toolTip(), runLabel);
@@ -295,7 +305,113 @@ private slots:
         QTest::keyClick(workspace(), Qt::Key_F5);
         QVERIFY(f->screen->m_isRunning);
         QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
-        QCOMPARE(f->screen->m_runOutput, QStringLiteral("saved text"));
+        QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("saved text"));
+    }
+
+    void f5RunsInTheFilesFolder()
+    {
+        QVERIFY(QDir(f->root()).mkpath(QStringLiteral("sub folder")));
+        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("sub folder/where.tvk")), "pwd\n"));
+        f->openTab(QStringLiteral("sub folder/where.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        QCOMPARE(QFileInfo(f->screen->m_runLog->outputText()).canonicalFilePath(),
+                 QFileInfo(f->path(QStringLiteral("sub folder"))).canonicalFilePath());
+    }
+
+    // What a program prints shows in the debug console while it still runs.
+    void outputShowsWhileTheProgramRuns()
+    {
+        const QString source = f->path(QStringLiteral("pieces.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, ("stdout: first piece\nwait-for: " + m_release
+                                                  + "\nstdout: second piece\n").toUtf8()));
+        f->openTab(QStringLiteral("pieces.tvk"));
+        QTest::mouseClick(f->screen->m_bottomPanel->tabButton(BottomPanelTab::output), Qt::LeftButton);
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        BottomPanel *panel = f->screen->m_bottomPanel;
+        QCOMPARE(panel->activeTab(), BottomPanelTab::debugConsole);
+        QPlainTextEdit *text = panel->debugConsole()->textView();
+        QVERIFY(QTest::qWaitFor([&] { return text->toPlainText() == QLatin1String("first piece"); }, 10000));
+        QVERIFY(f->screen->m_isRunning);
+        QVERIFY(text->isVisible());
+        QVERIFY(panel->debugConsole()->busyIndicator()->isVisible());
+
+        QVERIFY(fake_compiler::writeFile(m_release, "go"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        settle(panel->debugConsole());
+        QCOMPARE(text->toPlainText(), QStringLiteral("first piece\nsecond piece"));
+    }
+
+    // A program printing forever keeps only the newest lines; stopping it
+    // keeps them, with the stopped line in sight at the end.
+    void stopDuringAFlood()
+    {
+        const QString source = f->path(QStringLiteral("flood.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: start\nflood: नमस्ते x\n"));
+        f->openTab(QStringLiteral("flood.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        const Scrollback &lines = f->screen->m_runLog->output().lines();
+        QVERIFY(QTest::qWaitFor([&] { return lines.dropped() > 0; }, 60000));
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+
+        QVERIFY(!f->screen->m_isRunning);
+        QCOMPARE(lines.count(), ConsoleLog::defaultLimits.lines);
+        // The last line may have been cut off by the stop.
+        QCOMPARE(lines.text(lines.count() - 2), QStringLiteral("नमस्ते x"));
+        QCOMPARE(f->screen->m_runLog->errorText(), CompilerService::stoppedLine);
+        ConsoleView *console = f->screen->m_bottomPanel->debugConsole();
+        settle(console);
+        const QTextDocument *document = console->textView()->document();
+        QCOMPARE(document->firstBlock().text(), Scrollback::droppedNotice(lines.dropped()));
+        QCOMPARE(document->blockCount(), 1 + ConsoleLog::defaultLimits.lines + 2);
+        QCOMPARE(document->lastBlock().text(), CompilerService::stoppedLine);
+        QScrollBar *scrollBar = console->textView()->verticalScrollBar();
+        QCOMPARE(scrollBar->value(), scrollBar->maximum());
+    }
+
+    void shiftF5StopsTheProgramOfTheActiveTerminal()
+    {
+        const QString source = f->path(QStringLiteral("loop.tvk"));
+        QVERIFY(fake_compiler::writeFile(source, "stdout: running\nloop\n"));
+        f->openTab(QStringLiteral("loop.tvk"));
+        QToolButton *button = f->screen->findChild<QToolButton *>(QStringLiteral("runButton"));
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ControlModifier);
+        TerminalSession *session = f->screen->terminalManager().active();
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
+        QCOMPARE(button->toolTip(), stopLabel);
+        QVERIFY(session->program());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !session->program(); }, 10000));
+        QCOMPARE(session->lines().last(), (TerminalLine{CompilerService::stoppedLine, colors::dimText}));
+        QCOMPARE(button->toolTip(), runLabel);
+        QVERIFY(!f->screen->m_isRunning);
+    }
+
+    // The real compiler names the file by the path it was given, here with
+    // spaces in it, as in the sample project's folder.
+    void errorsOfTheRealCompilerInAFolderWithSpacesAreLinks()
+    {
+        qputenv("PATH", QFile::encodeName(QStringLiteral(TARVIK_BIN_DIR)) + QDir::listSeparator().toLatin1()
+                            + m_originalPath);
+        QVERIFY(QDir(f->root()).mkpath(QStringLiteral("नमुना प्रोजेक्ट")));
+        const QString file = f->path(QStringLiteral("नमुना प्रोजेक्ट/गलत.tvk"));
+        QVERIFY(fake_compiler::writeFile(file, QStringLiteral("लेख \"ठीक\"\nx = = 3\n").toUtf8()));
+        f->openTab(QStringLiteral("नमुना प्रोजेक्ट/गलत.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 20000));
+        QVERIFY2(f->screen->m_compileLog->errorText().startsWith(file + QStringLiteral(":2:")),
+                 qPrintable(f->screen->m_compileLog->errorText()));
+        ConsoleView *console = f->screen->m_bottomPanel->outputConsole();
+        settle(console);
+        QPlainTextEdit *text = console->textView();
+        const QTextBlock block = text->document()->lastBlock();
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + 3);
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, text->cursorRect(cursor).center());
+        QVERIFY(QTest::qWaitFor([&] { return f->project.activePath() == file; }));
+        QVERIFY(QTest::qWaitFor([&] { return f->screen->caretLine() == 2; }));
     }
 
     void stopEndsACompile()
@@ -307,8 +423,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo::exists(source + ".looping"); }, 10000));
         QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
         QVERIFY(!f->screen->m_isCompiling);
-        QCOMPARE(f->screen->m_compileOutput, QStringLiteral("building"));
-        QCOMPARE(f->screen->m_compileError, CompilerService::stoppedLine);
+        QCOMPARE(f->screen->m_compileLog->outputText(), QStringLiteral("building"));
+        QCOMPARE(f->screen->m_compileLog->errorText(), CompilerService::stoppedLine);
     }
 
     void clickOnAPlaceInOutputOpensIt_data()
@@ -361,9 +477,10 @@ private slots:
             QTest::mouseClick(panel->tabButton(debug ? BottomPanelTab::debugConsole : BottomPanelTab::output),
                               Qt::LeftButton);
             if (debug)
-                panel->setRunState(QStringLiteral("output first"), line, false);
+                f->screen->m_runLog->setText(QStringLiteral("output first"), line);
             else
-                panel->setCompileState(line, QString(), false);
+                f->screen->m_compileLog->setText(line, QString());
+            settle(debug ? panel->debugConsole() : panel->outputConsole());
             QPlainTextEdit *text = (debug ? panel->debugConsole() : panel->outputConsole())->textView();
             const QTextBlock block = text->document()->lastBlock();
             QTextCursor cursor(block);
@@ -455,6 +572,11 @@ private slots:
     }
 
 private:
+    static void settle(ConsoleView *console)
+    {
+        QVERIFY(QTest::qWaitFor([&] { return !console->isFilling(); }, 20000));
+    }
+
     static QStringList texts(const TerminalSession &session)
     {
         QStringList result;

@@ -39,7 +39,8 @@ int indexOf(BottomPanelTab tab)
 
 } // namespace
 
-BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Theme &theme, QWidget *parent)
+BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, ConsoleLog &compileLog,
+                         ConsoleLog &runLog, Theme &theme, QWidget *parent)
     : QWidget(parent)
     , m_terminals(terminals)
     , m_project(project)
@@ -48,8 +49,8 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     , m_close(new QToolButton(m_tabBar))
     , m_content(new QStackedWidget(this))
     , m_terminalSlot(new QWidget(m_content))
-    , m_outputConsole(new ConsoleView(theme, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
-    , m_debugConsole(new ConsoleView(theme, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_content))
+    , m_outputConsole(new ConsoleView(theme, compileLog, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
+    , m_debugConsole(new ConsoleView(theme, runLog, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_content))
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("bottomPanel"));
@@ -118,14 +119,14 @@ void BottomPanel::setActiveTab(BottomPanelTab tab)
     showContent();
 }
 
-void BottomPanel::setCompileState(const QString &output, const QString &error, bool busy)
+void BottomPanel::setCompileBusy(bool busy)
 {
-    m_outputConsole->setState(output, error, busy);
+    m_outputConsole->setBusy(busy);
 }
 
-void BottomPanel::setRunState(const QString &output, const QString &error, bool busy)
+void BottomPanel::setRunBusy(bool busy)
 {
-    m_debugConsole->setState(output, error, busy);
+    m_debugConsole->setBusy(busy);
 }
 
 void BottomPanel::applyTheme()

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class ConsoleLog;
 class ConsoleView;
 class ProjectService;
 class QStackedWidget;
@@ -15,20 +16,22 @@ enum class BottomPanelTab { terminal, output, debugConsole };
 
 // The panel below the editor: a tab bar (terminal, compile output, debug
 // console, and a close button) above the selected tab's content. It keeps no
-// state of its own: the editor screen tells it which tab to show and the texts
-// of the last compile and run. The terminal panel exists only while its tab is
-// shown; the sessions live on in the terminal manager.
+// state of its own: the editor screen tells it which tab to show and owns the
+// logs of the last compile and run, which the consoles follow. The terminal
+// panel exists only while its tab is shown; the sessions live on in the
+// terminal manager.
 class BottomPanel : public QWidget
 {
     Q_OBJECT
 
 public:
-    BottomPanel(TerminalManager &terminals, ProjectService &project, Theme &theme, QWidget *parent = nullptr);
+    BottomPanel(TerminalManager &terminals, ProjectService &project, ConsoleLog &compileLog, ConsoleLog &runLog,
+                Theme &theme, QWidget *parent = nullptr);
 
     void setActiveTab(BottomPanelTab tab);
     BottomPanelTab activeTab() const { return m_activeTab; }
-    void setCompileState(const QString &output, const QString &error, bool busy);
-    void setRunState(const QString &output, const QString &error, bool busy);
+    void setCompileBusy(bool busy);
+    void setRunBusy(bool busy);
 
     QToolButton *tabButton(BottomPanelTab tab) const;
     QToolButton *closeButton() const { return m_close; }

@@ -37,6 +37,43 @@ std::optional<QString> existingFile(const QString &path, const QStringList &fold
     return std::nullopt;
 }
 
+const QRegularExpression &numbersPattern()
+{
+    static const QRegularExpression pattern(QStringLiteral(":([0-9]{1,9})(?::([0-9]{1,9}))?"));
+    return pattern;
+}
+
+LocationLink linkOf(const QRegularExpressionMatch &numbers, qsizetype start, const QString &file)
+{
+    const QString column = numbers.captured(2);
+    return {start, numbers.capturedEnd(0) - start, file, numbers.captured(1).toInt(),
+            column.isEmpty() ? 1 : column.toInt()};
+}
+
+// A path that holds spaces is recognised where the compiler puts it, at the
+// start of the line: the text up to a ":LINE", if it names an existing file.
+std::optional<LocationLink> atLineStart(const QString &line, const QStringList &folders)
+{
+    // Paths are no longer than this, and a line offers only so many tries.
+    constexpr qsizetype longestPath = 4096;
+    constexpr int tries = 8;
+    qsizetype start = 0;
+    while (start < line.size() && line[start].isSpace())
+        ++start;
+    QRegularExpressionMatchIterator matches = numbersPattern().globalMatch(line, start);
+    for (int i = 0; i < tries && matches.hasNext(); ++i) {
+        const QRegularExpressionMatch numbers = matches.next();
+        const QString path = line.mid(start, numbers.capturedStart(0) - start);
+        if (path.size() > longestPath)
+            break;
+        if (!path.contains(QLatin1Char(' ')))
+            continue;
+        if (const std::optional<QString> file = existingFile(path, folders))
+            return linkOf(numbers, start, *file);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QList<LocationLink> find(QStringView line, const QStringList &folders)
@@ -45,9 +82,15 @@ QList<LocationLink> find(QStringView line, const QStringList &folders)
     // Most output lines name no place at all: skip the regular expression for them.
     if (!line.contains(u':'))
         return links;
-    QRegularExpressionMatchIterator matches = locationPattern().globalMatch(line.toString());
+    const QString text = line.toString();
+    const std::optional<LocationLink> first = atLineStart(text, folders);
+    if (first)
+        links.append(*first);
+    QRegularExpressionMatchIterator matches = locationPattern().globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
+        if (first && match.capturedStart(0) < first->start + first->length)
+            continue;
         const std::optional<QString> file = existingFile(match.captured(1), folders);
         if (!file)
             continue;

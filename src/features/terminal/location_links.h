@@ -24,7 +24,8 @@ struct LocationLink
 namespace location_links {
 
 // Every PATH:LINE[:COLUMN] in one line of output whose PATH names an existing
-// file. A relative PATH is looked up in each of folders in turn.
+// file. A relative PATH is looked up in each of folders in turn. A PATH that
+// holds spaces is found at the start of the line, where the compiler puts it.
 QList<LocationLink> find(QStringView line, const QStringList &folders);
 
 // The link of links that covers position in its line, or nullptr.

@@ -46,7 +46,7 @@ void TerminalManager::activate(int index)
 
 void TerminalManager::close(int index)
 {
-    if (index < 0 || index >= m_sessions.size() || m_sessions.size() == 1)
+    if (index < 0 || index >= m_sessions.size())
         return;
     TerminalSession *session = m_sessions.takeAt(index);
     session->dispose();

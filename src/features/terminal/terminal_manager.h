@@ -6,9 +6,10 @@
 
 class TerminalSession;
 
-// The terminal sessions in tab order and which one is active. From the first
-// create() on there is always at least one session: the last one cannot be
-// closed. Session ids only grow, so they are never reused.
+// The terminal sessions in tab order and which one is active (-1 while there
+// is none). Any session can be closed, the last one too, so that whatever
+// runs in it can always be ended. Session ids only grow, so they are never
+// reused.
 class TerminalManager : public QObject
 {
     Q_OBJECT

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+
 TerminalOutputView::TerminalOutputView(TerminalSession &session, Theme &theme, QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_session(&session)
@@ -33,7 +35,8 @@ TerminalOutputView::TerminalOutputView(TerminalSession &session, Theme &theme, Q
             m_session->setScrollPosition(value);
     });
     connect(&m_theme, &Theme::changed, this, &TerminalOutputView::applyTheme);
-    m_shownLines = session.lineCount();
+    m_first = session.scrollback().dropped();
+    m_end = session.scrollback().end();
     const int savedPosition = session.scrollPosition();
     applyTheme();
     verticalScrollBar()->setValue(savedPosition);
@@ -51,17 +54,18 @@ QString TerminalOutputView::selectedText() const
 {
     if (!hasSelection() || !m_session)
         return {};
-    const qsizetype first = std::min(m_anchorRow, m_currentRow);
-    const qsizetype last = std::min(std::max(m_anchorRow, m_currentRow), m_shownLines - 1);
-    QStringList lines;
-    for (qsizetype row = first; row <= last; ++row)
-        lines.append(m_session->lineText(row).toString());
-    return lines.join(QLatin1Char('\n'));
+    const Scrollback &lines = m_session->scrollback();
+    const qsizetype first = std::max(std::min(m_anchorLine, m_currentLine), lines.dropped());
+    const qsizetype last = std::min(std::max(m_anchorLine, m_currentLine), lines.end() - 1);
+    QStringList texts;
+    for (qsizetype line = first; line <= last; ++line)
+        texts.append(lines.shownText(line - lines.dropped()));
+    return texts.join(QLatin1Char('\n'));
 }
 
 void TerminalOutputView::clearSelection()
 {
-    m_anchorRow = m_currentRow = -1;
+    m_anchorLine = m_currentLine = -1;
     viewport()->update();
 }
 
@@ -86,33 +90,62 @@ void TerminalOutputView::applyTheme()
     viewport()->update();
 }
 
+// New lines are taken in at most once a frame (16 ms): a command printing
+// millions of lines repaints the view no more often than a screen shows it.
 void TerminalOutputView::scheduleTakeIn()
 {
     if (m_takeInScheduled)
         return;
     m_takeInScheduled = true;
-    QTimer::singleShot(0, this, &TerminalOutputView::takeInNewLines);
+    constexpr qint64 frame = 16;
+    const qint64 since = m_lastTakeIn.isValid() ? m_lastTakeIn.elapsed() : frame;
+    QTimer::singleShot(int(std::max<qint64>(0, frame - since)), this, &TerminalOutputView::takeInNewLines);
+}
+
+bool TerminalOutputView::isAtEnd() const
+{
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum()
+           || m_scrollAnimation->state() == QAbstractAnimation::Running;
 }
 
 void TerminalOutputView::takeInNewLines()
 {
     m_takeInScheduled = false;
+    m_lastTakeIn.start();
     if (!m_session)
         return;
-    const qsizetype firstNew = m_shownLines;
-    m_shownLines = m_session->lineCount();
+    const Scrollback &lines = m_session->scrollback();
+    const bool atEnd = isAtEnd();
+    const qsizetype oldRows = rowCount();
+    const qsizetype firstNewRow = rowCount();
+    // Rows that left the top: the dropped lines, less the grey row that came instead.
+    const qsizetype rowsGone = lines.dropped() - m_first - (m_first == 0 && lines.dropped() > 0 ? 1 : 0);
+    m_first = lines.dropped();
+    m_end = lines.end();
+    if (hasSelection() && std::max(m_anchorLine, m_currentLine) < m_first)
+        m_anchorLine = m_currentLine = -1;
     updateScrollRange();
     placeInputRow();
-    // Output does not scroll the view: lines that land below it need no repaint.
-    const int firstNewY = margin() + int(firstNew) * m_rowHeight - verticalScrollBar()->value();
-    if (firstNewY < viewport()->height())
-        viewport()->update();
+    QScrollBar *scrollBar = verticalScrollBar();
+    if (atEnd) {
+        if (m_scrollAnimation->state() == QAbstractAnimation::Running)
+            m_scrollAnimation->setEndValue(scrollBar->maximum());
+        else
+            scrollBar->setValue(scrollBar->maximum());
+    } else if (rowsGone != 0) {
+        // Scrolled up, the user keeps reading the same lines while old ones go.
+        scrollBar->setValue(scrollBar->value() - int(rowsGone) * m_rowHeight);
+    } else if (rowTop(firstNewRow) >= viewport()->height() && rowCount() != oldRows) {
+        // Lines that land below the view need no repaint.
+        return;
+    }
+    viewport()->update();
 }
 
 void TerminalOutputView::onCleared()
 {
-    m_shownLines = 0;
-    m_anchorRow = m_currentRow = -1;
+    m_first = m_end = 0;
+    m_anchorLine = m_currentLine = -1;
     updateScrollRange();
     placeInputRow();
     viewport()->update();
@@ -120,12 +153,14 @@ void TerminalOutputView::onCleared()
 
 void TerminalOutputView::updateScrollRange()
 {
-    const int contentHeight = 2 * margin() + int(m_shownLines + 1) * m_rowHeight;
+    const int contentHeight = 2 * margin() + int(rowCount() + 1) * m_rowHeight;
     verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(m_rowHeight);
-    const qsizetype longest = m_session ? m_session->longestLineLength() : 0;
-    const int contentWidth = 2 * margin() + int(std::min<qsizetype>(longest, 100000)) * m_charWidth;
+    qsizetype longest = m_session ? m_session->longestLineLength() : 0;
+    if (longest >= Scrollback::defaultLimits.lineLength)
+        longest += Scrollback::cutMarker().size();
+    const int contentWidth = 2 * margin() + int(longest) * m_charWidth;
     horizontalScrollBar()->setRange(0, std::max(0, contentWidth - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(m_charWidth);
@@ -135,7 +170,7 @@ void TerminalOutputView::placeInputRow()
 {
     if (!m_inputRow)
         return;
-    const int y = margin() + int(m_shownLines) * m_rowHeight - verticalScrollBar()->value();
+    const int y = rowTop(rowCount());
     m_inputRow->setGeometry(margin(), y, std::max(0, viewport()->width() - 2 * margin()), m_rowHeight);
 }
 
@@ -157,72 +192,132 @@ qsizetype TerminalOutputView::rowAt(int viewportY) const
     return contentY / m_rowHeight;
 }
 
+int TerminalOutputView::rowTop(qsizetype row) const
+{
+    return margin() + int(row) * m_rowHeight - verticalScrollBar()->value();
+}
+
+qsizetype TerminalOutputView::lineIndexAt(qsizetype row) const
+{
+    if (!m_session || row < noticeRows() || row >= rowCount())
+        return -1;
+    const qsizetype index = m_first + row - noticeRows() - m_session->scrollback().dropped();
+    // Lines dropped since they were taken in are gone.
+    return index >= 0 && index < m_session->lineCount() ? index : -1;
+}
+
 void TerminalOutputView::paintEvent(QPaintEvent *event)
 {
     if (!m_session)
         return;
     QPainter painter(viewport());
     painter.setFont(font());
-    const int top = event->rect().top();
-    const int bottom = event->rect().bottom();
-    const qsizetype first = std::max<qsizetype>(0, rowAt(top));
-    const qsizetype last = std::min(m_shownLines - 1, rowAt(bottom));
-    const qsizetype selectionFirst = std::min(m_anchorRow, m_currentRow);
-    const qsizetype selectionLast = std::max(m_anchorRow, m_currentRow);
-    const int x = margin() - horizontalScrollBar()->value();
+    const qsizetype first = std::max<qsizetype>(0, rowAt(event->rect().top()));
+    const qsizetype last = std::min(rowCount() - 1, rowAt(event->rect().bottom()));
+    const qsizetype selectionFirst = std::min(m_anchorLine, m_currentLine);
+    const qsizetype selectionLast = std::max(m_anchorLine, m_currentLine);
     const QColor selection = colors::withOpacity(colors::accent, 0.35);
     for (qsizetype row = first; row <= last; ++row) {
-        const int y = margin() + int(row) * m_rowHeight - verticalScrollBar()->value();
-        if (hasSelection() && row >= selectionFirst && row <= selectionLast)
-            painter.fillRect(QRect(0, y, viewport()->width(), m_rowHeight), selection);
-        const QString text = m_session->lineText(row).toString();
-        const QColor color = colors::of(m_session->lineColor(row));
-        const QList<LocationLink> links = linksOf(row);
-        if (links.isEmpty()) {
-            painter.setPen(color);
-            painter.drawText(QPoint(x, y + m_ascent), text);
+        const int y = rowTop(row);
+        if (row < noticeRows()) {
+            painter.setPen(colors::of(colors::dimText));
+            painter.drawText(QPoint(margin() - horizontalScrollBar()->value(), y + m_ascent),
+                             Scrollback::droppedNotice(m_first));
             continue;
         }
-        // Plain stretches in the line's colour, links in the link colour, underlined.
-        const QFontMetrics metrics(font());
-        qsizetype done = 0;
-        const auto drawPiece = [&](qsizetype end, const QColor &pieceColor, bool underline) {
-            const int left = x + metrics.horizontalAdvance(text.left(done));
-            const QString piece = text.mid(done, end - done);
-            painter.setPen(pieceColor);
-            painter.drawText(QPoint(left, y + m_ascent), piece);
-            if (underline)
-                painter.drawLine(left, y + m_ascent + 2, left + metrics.horizontalAdvance(piece), y + m_ascent + 2);
-            done = end;
-        };
-        for (const LocationLink &link : links) {
-            drawPiece(link.start, color, false);
-            drawPiece(link.start + link.length, colors::of(colors::accentLight), true);
-        }
-        drawPiece(text.size(), color, false);
+        const qsizetype line = m_first + row - noticeRows();
+        if (hasSelection() && line >= selectionFirst && line <= selectionLast)
+            painter.fillRect(QRect(0, y, viewport()->width(), m_rowHeight), selection);
+        const qsizetype index = lineIndexAt(row);
+        if (index >= 0)
+            drawLine(painter, y, index);
     }
 }
 
-QList<LocationLink> TerminalOutputView::linksOf(qsizetype row) const
+namespace {
+
+// Text that the code font draws one fixed advance per character.
+bool isFixedWidth(QStringView text)
 {
-    if (!m_session || row < 0 || row >= m_shownLines)
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x300; });
+}
+
+} // namespace
+
+// One line in its styles, its links underlined in the link colour, a cut line
+// followed by the grey marker. Only what can be on screen is shaped: a line
+// of ten thousand characters costs no more than a screen's width of them.
+void TerminalOutputView::drawLine(QPainter &painter, int y, qsizetype index)
+{
+    const Scrollback &lines = m_session->scrollback();
+    const QStringView text = lines.text(index);
+    const int scrolled = horizontalScrollBar()->value();
+    const int right = viewport()->width();
+    const bool fixed = isFixedWidth(text);
+    // Even narrow characters are a quarter of the code font's advance wide.
+    const qsizetype limit = std::min<qsizetype>(text.size(), (scrolled + right) / std::max(1, m_charWidth / 4) + 64);
+    qsizetype from = fixed ? std::clamp<qsizetype>(scrolled / std::max(1, m_charWidth) - 1, 0, limit) : 0;
+    int x = margin() - scrolled + int(from) * m_charWidth;
+
+    const QList<StyleSpan> spans = lines.spans(index);
+    const QList<LocationLink> links = linksOf(index);
+    // Boundaries of styles and links, in order.
+    QList<qsizetype> cuts{limit};
+    for (const StyleSpan &span : spans)
+        cuts.append(span.start);
+    for (const LocationLink &link : links)
+        cuts << link.start << link.start + link.length;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (qsizetype cut : cuts) {
+        if (cut <= from || cut > limit)
+            continue;
+        const auto span = std::prev(std::upper_bound(spans.cbegin(), spans.cend(), from,
+                                                     [](qsizetype at, const StyleSpan &s) { return at < s.start; }));
+        const bool link = std::any_of(links.cbegin(), links.cend(), [from](const LocationLink &l) {
+            return from >= l.start && from < l.start + l.length;
+        });
+        const QString piece = text.sliced(from, cut - from).toString();
+        QFont pieceFont = font();
+        pieceFont.setBold(span->style.bold);
+        painter.setFont(pieceFont);
+        painter.setPen(link ? colors::of(colors::accentLight) : colors::of(span->style.color));
+        painter.drawText(QPoint(x, y + m_ascent), piece);
+        const int width = fixed ? int(piece.size()) * m_charWidth : QFontMetrics(pieceFont).horizontalAdvance(piece);
+        if (link)
+            painter.drawLine(x, y + m_ascent + 2, x + width, y + m_ascent + 2);
+        x += width;
+        from = cut;
+        if (x > right)
+            break;
+    }
+    painter.setFont(font());
+    if (lines.isCut(index) && limit == text.size() && x <= right) {
+        painter.setPen(colors::of(colors::dimText));
+        painter.drawText(QPoint(x, y + m_ascent), Scrollback::cutMarker());
+    }
+}
+
+QList<LocationLink> TerminalOutputView::linksOf(qsizetype index) const
+{
+    if (!m_session || index < 0)
         return {};
     const QStringList folders = m_linkFolders ? m_linkFolders() : QStringList{m_session->currentDir()};
-    return location_links::find(m_session->lineText(row), folders);
+    return location_links::find(m_session->lineText(index), folders);
 }
 
 std::optional<LocationLink> TerminalOutputView::linkAt(const QPoint &viewportPosition) const
 {
-    const qsizetype row = rowAt(viewportPosition.y());
-    const QList<LocationLink> links = linksOf(row);
+    const qsizetype index = lineIndexAt(rowAt(viewportPosition.y()));
+    const QList<LocationLink> links = linksOf(index);
     if (links.isEmpty())
         return std::nullopt;
-    const QString text = m_session->lineText(row).toString();
+    const QStringView text = m_session->lineText(index);
     const QFontMetrics metrics(font());
     const int x = viewportPosition.x() - margin() + horizontalScrollBar()->value();
     for (const LocationLink &link : links) {
-        const int left = metrics.horizontalAdvance(text.left(link.start));
-        const int right = metrics.horizontalAdvance(text.left(link.start + link.length));
+        const int left = metrics.horizontalAdvance(text.first(link.start).toString());
+        const int right = metrics.horizontalAdvance(text.first(link.start + link.length).toString());
         if (x >= left && x < right)
             return link;
     }
@@ -251,11 +346,8 @@ void TerminalOutputView::mousePressEvent(QMouseEvent *event)
         emit locationActivated(link->path, link->line, link->column);
         return;
     }
-    const qsizetype row = rowAt(event->position().toPoint().y());
-    if (row >= 0 && row < m_shownLines)
-        m_anchorRow = m_currentRow = row;
-    else
-        m_anchorRow = m_currentRow = -1;
+    const qsizetype index = lineIndexAt(rowAt(event->position().toPoint().y()));
+    m_anchorLine = m_currentLine = index >= 0 ? m_session->scrollback().dropped() + index : -1;
     viewport()->update();
 }
 
@@ -267,7 +359,8 @@ void TerminalOutputView::mouseMoveEvent(QMouseEvent *event)
     }
     if (!hasSelection())
         return;
-    const qsizetype row = rowAt(event->position().toPoint().y());
-    m_currentRow = std::clamp<qsizetype>(row, 0, std::max<qsizetype>(0, m_shownLines - 1));
+    const qsizetype row = std::clamp<qsizetype>(rowAt(event->position().toPoint().y()), noticeRows(),
+                                                std::max<qsizetype>(noticeRows(), rowCount() - 1));
+    m_currentLine = m_first + row - noticeRows();
     viewport()->update();
 }

@@ -219,9 +219,8 @@ void TerminalPanel::rebuildTabs()
     const QList<TerminalSession *> sessions = m_manager.sessions();
     for (int i = 0; i < sessions.size(); ++i) {
         TerminalSession *session = sessions.at(i);
-        std::function<void()> onClose;
-        if (sessions.size() >= 2)
-            onClose = [this, i] { closeTerminal(i); };
+        // Even the last session can be closed, ending what runs in it.
+        std::function<void()> onClose = [this, i] { closeTerminal(i); };
         auto *tab = new TerminalTab(m_theme, session->title(), i == m_manager.activeIndex(),
                                     [this, i, session] {
                                         m_manager.activate(i);
@@ -324,10 +323,17 @@ bool TerminalPanel::handleTerminalKey(TerminalSession &session, QKeyEvent *event
         keepFocus(&session);
         return true;
     case Qt::Key_C:
-        // Copies selected output rows; with text selected in the field the field copies.
-        if (!control || inputField()->hasSelectedText() || !m_outputView || !m_outputView->hasSelection())
+        // Copies selected output rows (with text selected in the field the
+        // field copies); without a selection it interrupts what runs.
+        if (!control || inputField()->hasSelectedText())
             return false;
-        copySelectedOutput();
+        if (m_outputView && m_outputView->hasSelection()) {
+            copySelectedOutput();
+            return true;
+        }
+        if (!TerminalCommand::interrupt(session))
+            return false;
+        session.addLine(QStringLiteral("^C"), colors::dimText);
         return true;
     default:
         return false;
@@ -360,7 +366,8 @@ void TerminalPanel::executeCommand(TerminalSession &session, const QString &text
     if (command == QLatin1String("cls") || command == QLatin1String("clear")) {
         session.clear();
     } else if (command == QLatin1String("cd") || command.startsWith(QLatin1String("cd "))) {
-        changeDirectory(session, command.mid(3).trimmed());
+        // Quotes group a name with spaces, as completion writes it; they are no part of it.
+        changeDirectory(session, command.mid(3).remove(QLatin1Char('"')).trimmed());
     } else {
         TerminalCommand::start(session, command);
         inputField()->clear();
@@ -416,12 +423,22 @@ void TerminalPanel::completeInput(TerminalSession &session)
     const QString text = field->text();
     const int caret = field->hasSelectedText() ? field->selectionStart() : field->cursorPosition();
     const QString beforeCaret = text.left(caret);
-    const QString word = beforeCaret.mid(beforeCaret.lastIndexOf(QLatin1Char(' ')) + 1);
-    if (word.isEmpty())
+    // The word before the caret starts after the last space outside quotes.
+    qsizetype wordStart = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < beforeCaret.size(); ++i) {
+        if (beforeCaret[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (beforeCaret[i] == QLatin1Char(' ') && !quoted)
+            wordStart = i + 1;
+    }
+    const QString word = beforeCaret.mid(wordStart);
+    const QString name = QString(word).remove(QLatin1Char('"'));
+    if (name.isEmpty())
         return;
     const QChar separator = paths::nativeSeparator();
-    const QString folderPart = word.left(word.lastIndexOf(separator) + 1);
-    const QString prefix = word.mid(folderPart.size());
+    const QString folderPart = name.left(name.lastIndexOf(separator) + 1);
+    const QString prefix = name.mid(folderPart.size());
     QString folder = session.currentDir();
     if (!folderPart.isEmpty())
         folder = platform::isAbsolutePath(folderPart) ? folderPart
@@ -440,8 +457,11 @@ void TerminalPanel::completeInput(TerminalSession &session)
         }
     }
     if (matches.size() == 1) {
-        const QString completed = folderPart + matches.first() + (isFolder.first() ? QString(separator) : QString());
-        setInput(session, beforeCaret.left(beforeCaret.size() - word.size()) + completed + text.mid(caret));
+        QString completed = folderPart + matches.first() + (isFolder.first() ? QString(separator) : QString());
+        // A name with a space is one argument only in quotes.
+        if (completed.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('"')))
+            completed = QLatin1Char('"') + completed + QLatin1Char('"');
+        setInput(session, beforeCaret.left(wordStart) + completed + text.mid(caret));
     } else if (matches.size() > 1) {
         session.addLine(matches.join(QStringLiteral("    ")), colors::dimText);
         session.scrollToBottom();

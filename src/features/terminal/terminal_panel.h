@@ -19,8 +19,10 @@ class TerminalSession;
 // The built-in terminal: the active session's output and input line on the
 // left, the column of session tabs on the right. "cls", "clear" and "cd" are
 // handled here; every other line runs through the system shell in the
-// session's folder. The panel keeps nothing of its own: it can be destroyed
-// and rebuilt at any time, the sessions live on in the manager.
+// session's folder. While a command runs, typed lines are its input, Ctrl+D
+// ends that input and Ctrl+C (without a selection to copy) interrupts it. The
+// panel keeps nothing of its own: it can be destroyed and rebuilt at any time,
+// the sessions live on in the manager.
 class TerminalPanel : public QWidget
 {
     Q_OBJECT

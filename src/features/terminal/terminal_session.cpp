@@ -4,8 +4,6 @@
 
 #include <QTimer>
 
-#include <algorithm>
-#include <iterator>
 
 TerminalSession::TerminalSession(int id, const QString &startDir, QObject *parent, const QString &title)
     : QObject(parent)
@@ -27,27 +25,6 @@ void TerminalSession::setInput(const QString &text, int cursor)
     m_inputCursor = cursor;
 }
 
-const TerminalSession::Block &TerminalSession::blockOf(qsizetype line) const
-{
-    const auto block = std::upper_bound(m_blocks.cbegin(), m_blocks.cend(), line,
-                                        [](qsizetype l, const Block &b) { return l < b.firstLine; });
-    return *std::prev(block);
-}
-
-QStringView TerminalSession::lineText(qsizetype index) const
-{
-    const Block &block = blockOf(index);
-    const qsizetype start = index == block.firstLine ? 0 : m_lineEnds[size_t(index - 1)];
-    return QStringView(block.text).sliced(start, m_lineEnds[size_t(index)] - start);
-}
-
-QRgb TerminalSession::lineColor(qsizetype index) const
-{
-    const auto run = std::upper_bound(m_colorRuns.cbegin(), m_colorRuns.cend(), index,
-                                      [](qsizetype line, const ColorRun &r) { return line < r.firstLine; });
-    return std::prev(run)->color;
-}
-
 TerminalLine TerminalSession::line(qsizetype index) const
 {
     return {lineText(index).toString(), lineColor(index)};
@@ -62,27 +39,20 @@ QList<TerminalLine> TerminalSession::lines() const
     return result;
 }
 
-void TerminalSession::append(QStringView text, QRgb color)
+void TerminalSession::setProgram(QProcess *process)
 {
-    if (m_colorRuns.isEmpty() || m_colorRuns.last().color != color)
-        m_colorRuns.append({lineCount(), color});
-    if (m_blocks.isEmpty() || m_blocks.last().text.size() + text.size() > m_blocks.last().text.capacity()) {
-        Block block{QString(), lineCount()};
-        block.text.reserve(std::max(blockSize, text.size()));
-        m_blocks.append(std::move(block));
-    }
-    QString &blockText = m_blocks.last().text;
-    blockText.append(text);
-    m_lineEnds.push_back(static_cast<quint32>(blockText.size()));
-    m_longestLine = std::max(m_longestLine, text.size());
+    if (m_program == process)
+        return;
+    m_program = process;
+    emit programChanged();
 }
 
 void TerminalSession::addLine(const QString &text, QRgb color)
 {
     if (m_disposed)
         return;
-    append(text, color);
-    emit linesAdded(lineCount() - 1, 1);
+    m_lines.append(text, TextStyle{color, false});
+    emit linesAdded();
     emit changed();
 }
 
@@ -90,10 +60,19 @@ void TerminalSession::addLines(const QList<QStringView> &texts, QRgb color)
 {
     if (m_disposed || texts.isEmpty())
         return;
-    const qsizetype first = lineCount();
     for (QStringView text : texts)
-        append(text, color);
-    emit linesAdded(first, texts.size());
+        m_lines.append(text, TextStyle{color, false});
+    emit linesAdded();
+    emit changed();
+}
+
+void TerminalSession::addLines(const QList<StyledText> &lines)
+{
+    if (m_disposed || lines.isEmpty())
+        return;
+    for (const StyledText &line : lines)
+        m_lines.append(line.text, line.spans);
+    emit linesAdded();
     emit changed();
 }
 
@@ -101,10 +80,7 @@ void TerminalSession::clear()
 {
     if (m_disposed)
         return;
-    m_blocks = {};
-    m_lineEnds.clear();
-    m_colorRuns = {};
-    m_longestLine = 0;
+    m_lines.clear();
     emit linesCleared();
     emit changed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/terminal/scrollback.h"
 #include "features/terminal/terminal_line.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <deque>
 #include <optional>
 
 // One terminal session: its output lines, current folder, command history with
@@ -44,17 +44,17 @@ public:
     int scrollPosition() const { return m_scrollPosition; }
     void setScrollPosition(int position) { m_scrollPosition = position; }
 
-    // Output lines, oldest first. Lines are packed into large text blocks that
-    // are never reallocated, a line's end is 4 bytes, and a colour is stored
-    // once per run of lines in that colour, so that a command printing
-    // millions of lines costs no allocation and little memory per line.
-    qsizetype lineCount() const { return static_cast<qsizetype>(m_lineEnds.size()); }
-    QStringView lineText(qsizetype index) const;
-    QRgb lineColor(qsizetype index) const;
+    // Output lines, oldest first, in a bounded Scrollback: a command printing
+    // forever keeps only the newest lines, the dropped ones are counted.
+    const Scrollback &scrollback() const { return m_lines; }
+    qsizetype lineCount() const { return m_lines.count(); }
+    qsizetype droppedLineCount() const { return m_lines.dropped(); }
+    QStringView lineText(qsizetype index) const { return m_lines.text(index); }
+    QRgb lineColor(qsizetype index) const { return m_lines.style(index).color; }
     TerminalLine line(qsizetype index) const;
     QList<TerminalLine> lines() const;
     // The length of the longest line, in code units.
-    qsizetype longestLineLength() const { return m_longestLine; }
+    qsizetype longestLineLength() const { return m_lines.longestLineLength(); }
 
     // Newest first.
     const QStringList &history() const { return m_history; }
@@ -62,14 +62,20 @@ public:
     // The running process that the session tracks and kills when disposed.
     QProcess *process() const { return m_process; }
     void setProcess(QProcess *process) { m_process = process; }
-    // A program run in the session whose standard input takes the lines typed
-    // into the input line; nullptr while none runs.
+    // The running command or program whose standard input takes the lines
+    // typed into the input line (the first started while none had it);
+    // nullptr while none runs.
     QProcess *inputProcess() const { return m_inputProcess; }
     void setInputProcess(QProcess *process) { m_inputProcess = process; }
+    // The program run in the session from the editor (Ctrl+F5), which the
+    // editor's stop command ends; nullptr while none runs.
+    QProcess *program() const { return m_program; }
+    void setProgram(QProcess *process);
 
     void addLine(const QString &text, QRgb color);
     // Several lines with one notification; used for streamed output.
     void addLines(const QList<QStringView> &texts, QRgb color);
+    void addLines(const QList<StyledText> &lines);
     void clear();
     // Asks the output view to scroll to the end once the event loop is idle.
     void scrollToBottom();
@@ -87,31 +93,17 @@ public:
 
 signals:
     void changed();
-    void linesAdded(qsizetype first, qsizetype count);
+    // New lines, and perhaps old ones dropped.
+    void linesAdded();
     void linesCleared();
     void currentDirChanged();
     void scrollToBottomRequested();
     void focusRequested();
+    void programChanged();
     // Emitted once by dispose(); commands still running for the session stop.
     void disposed();
 
 private:
-    // Lines never cross blocks; a block holds at least blockSize code units.
-    static constexpr qsizetype blockSize = 1 << 17;
-    struct Block
-    {
-        QString text;
-        qsizetype firstLine;
-    };
-    struct ColorRun
-    {
-        qsizetype firstLine;
-        QRgb color;
-    };
-
-    void append(QStringView text, QRgb color);
-    const Block &blockOf(qsizetype line) const;
-
     const int m_id;
     const QString m_title;
     const QString m_homeDir;
@@ -119,15 +111,12 @@ private:
     QString m_input;
     int m_inputCursor = 0;
     int m_scrollPosition = 0;
-    QList<Block> m_blocks;
-    // The end of each line within its block; a deque grows without copying.
-    std::deque<quint32> m_lineEnds;
-    QList<ColorRun> m_colorRuns;
-    qsizetype m_longestLine = 0;
+    Scrollback m_lines;
     QStringList m_history;
     qsizetype m_historyIndex = -1;
     std::optional<QString> m_savedInput;
     QPointer<QProcess> m_process;
     QPointer<QProcess> m_inputProcess;
+    QPointer<QProcess> m_program;
     bool m_disposed = false;
 };

@@ -21,6 +21,7 @@
 #include "features/project/project_service.h"
 #include "features/project/text_buffer.h"
 #include "features/run/compiler_service.h"
+#include "features/run/console_log.h"
 #include "features/terminal/location_links.h"
 #include "features/terminal/terminal_command.h"
 #include "features/terminal/terminal_manager.h"
@@ -85,12 +86,15 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_explorerController(new ProjectExplorerController(this))
     , m_terminalManager(new TerminalManager(this))
     , m_commands(new CommandRegistry(ide_commands::all(), this))
+    , m_compileLog(new ConsoleLog(this))
+    , m_runLog(new ConsoleLog(this))
 {
     registerCommands();
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
     m_pages = new QStackedWidget(this);
     buildWorkspace();
+    connect(m_terminalManager, &TerminalManager::changed, this, &EditorScreen::watchActiveSession);
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
@@ -201,7 +205,8 @@ QWidget *EditorScreen::createExplorer()
 
 BottomPanel *EditorScreen::createBottomPanel()
 {
-    auto *panel = new BottomPanel(*m_terminalManager, m_services.project, m_services.theme, m_workspace);
+    auto *panel = new BottomPanel(*m_terminalManager, m_services.project, *m_compileLog, *m_runLog,
+                                  m_services.theme, m_workspace);
     connect(panel, &BottomPanel::tabChanged, this, [this](BottomPanelTab tab) {
         m_bottomTab = tab;
         updateBottomPanel();
@@ -716,11 +721,9 @@ namespace {
 
 // A compile that printed nothing found no errors; the output tab says so
 // instead of showing its placeholder again.
-QString compileOutputText(const QString &path, const CompilerResult &result)
+QString noErrorsText(const QString &path)
 {
-    if (result.output.isEmpty() && result.error.isEmpty())
-        return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
-    return result.output;
+    return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
 }
 
 } // namespace
@@ -748,21 +751,20 @@ void EditorScreen::compileCode()
         return;
     }
     m_isCompiling = true;
-    m_compileOutput.clear();
-    m_compileError.clear();
-    updateBottomPanel();
-    m_compileJob = CompilerService::startCompile(*path, this, [this, source = *path](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, *m_compileLog, this, [this, source = *path] {
         m_isCompiling = false;
-        m_compileOutput = compileOutputText(source, result);
-        m_compileError = result.error;
+        if (m_compileLog->isEmpty())
+            m_compileLog->setText(noErrorsText(source), QString());
         m_bottomTab = BottomPanelTab::output;
         setShowBottomPanel(true);
         updateBottomPanel();
     });
+    updateBottomPanel();
 }
 
 // Saves first, so the program that runs is the text on screen; the run goes
-// on even when the save failed.
+// on even when the save failed. The debug console shows what the program
+// prints while it runs.
 void EditorScreen::runCode()
 {
     const std::optional<QString> path = activeTarvikSource(QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"));
@@ -773,14 +775,12 @@ void EditorScreen::runCode()
         return;
     }
     m_isRunning = true;
-    m_runOutput.clear();
-    m_runError.clear();
+    m_bottomTab = BottomPanelTab::debugConsole;
+    setShowBottomPanel(true);
     updateBottomPanel();
     saveFile();
-    m_runJob = CompilerService::startRun(*path, this, [this](const CompilerResult &result) {
+    m_runJob = CompilerService::startRun(*path, *m_runLog, this, [this] {
         m_isRunning = false;
-        m_runOutput = result.output;
-        m_runError = result.error;
         m_bottomTab = BottomPanelTab::debugConsole;
         setShowBottomPanel(true);
         updateBottomPanel();
@@ -804,21 +804,43 @@ void EditorScreen::runInTerminal()
     session->requestFocus();
 }
 
-// Each stopped job delivers its partial output through its own callback.
+// Each stopped job says so through its own callback. Without a run or a
+// compile, the program run with Ctrl+F5 in the active terminal session stops.
 void EditorScreen::stopRun()
 {
+    if (!m_runJob && !m_compileJob) {
+        if (TerminalSession *session = m_terminalManager->active())
+            TerminalCommand::stopProgram(*session);
+        return;
+    }
     if (m_runJob)
         m_runJob->stop();
     if (m_compileJob)
         m_compileJob->stop();
 }
 
+// The play button stops a program running in the active terminal session too.
+void EditorScreen::watchActiveSession()
+{
+    for (TerminalSession *session : m_terminalManager->sessions())
+        disconnect(session, &TerminalSession::programChanged, this, nullptr);
+    if (TerminalSession *session = m_terminalManager->active())
+        connect(session, &TerminalSession::programChanged, this, [this] { m_toolBar->setBusy(isBusy()); });
+    m_toolBar->setBusy(isBusy());
+}
+
+bool EditorScreen::isBusy() const
+{
+    const TerminalSession *session = m_terminalManager->active();
+    return m_isRunning || m_isCompiling || (session && session->program());
+}
+
 void EditorScreen::updateBottomPanel()
 {
-    m_toolBar->setBusy(m_isRunning || m_isCompiling);
+    m_toolBar->setBusy(isBusy());
     m_bottomPanel->setActiveTab(m_bottomTab);
-    m_bottomPanel->setCompileState(m_compileOutput, m_compileError, m_isCompiling);
-    m_bottomPanel->setRunState(m_runOutput, m_runError, m_isRunning);
+    m_bottomPanel->setCompileBusy(m_isCompiling);
+    m_bottomPanel->setRunBusy(m_isRunning);
 }
 
 void EditorScreen::setShowBottomPanel(bool show)

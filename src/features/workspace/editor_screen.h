@@ -13,6 +13,7 @@ class BottomPanel;
 class CodeEditor;
 class CommandRegistry;
 class CompilerJob;
+class ConsoleLog;
 class EditorStatusBar;
 class EditorTabBar;
 class EditorToolBar;
@@ -119,6 +120,8 @@ private:
     void runCode();
     void stopRun();
     void runInTerminal();
+    void watchActiveSession();
+    bool isBusy() const;
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
     void updateBottomPanel();
@@ -148,11 +151,10 @@ private:
 
     bool m_showBottomPanel = true;
     BottomPanelTab m_bottomTab = BottomPanelTab::terminal;
-    QString m_compileOutput;
-    QString m_compileError;
+    // What the last compile and the last run printed, as they print it.
+    ConsoleLog *m_compileLog;
     bool m_isCompiling = false;
-    QString m_runOutput;
-    QString m_runError;
+    ConsoleLog *m_runLog;
     bool m_isRunning = false;
     QPointer<CompilerJob> m_compileJob;
     QPointer<CompilerJob> m_runJob;
