@@ -9,7 +9,7 @@
 // The event loop is watched by a 1 ms timer: the longest gap between two of
 // its ticks is the longest block. Prints "NAME VALUE" lines.
 // Usage: bench_run_flood FAKE_COMPILER_DIR
-#include "block_watch.h"
+#include "block_monitor.h"
 
 #include "core/theme.h"
 #include "core/zoom_controller.h"
@@ -82,33 +82,36 @@ int main(int argc, char **argv)
     view.resize(900, 300);
     view.show();
     run(200);
-    BlockWatch watch;
+    UiBlockMonitor watch;
 
     // A program that prints without end.
     const QString flood = writeSource(dir, QStringLiteral("flood.tvk"), "flood: नमस्ते संसार, यो लाइन फेरि फेरि आउँछ 12345\n");
     const double before = residentMegabytes();
-    watch.reset();
+    watch.start();
     QPointer<CompilerJob> job = CompilerService::startRun(flood, log, &app, [] {});
     run(1000);
     const double afterOneSecond = residentMegabytes();
     run(9000);
     const double afterTenSeconds = residentMegabytes();
+    watch.stop();
     const double floodBlock = watch.longestMs();
     const qsizetype printed = log.output().lines().end();
 
-    watch.reset();
+    watch.start();
     job->stop();
     waitUntilSettled(view);
+    watch.stop();
     const double stopBlock = watch.longestMs();
 
     // One line of a million characters.
     const QString huge = writeSource(dir, QStringLiteral("huge.tvk"), "huge-line: 1048576\nstdout: after\n");
     bool done = false;
-    watch.reset();
+    watch.start();
     CompilerService::startRun(huge, log, &app, [&] { done = true; });
     while (!done)
         run(1);
     waitUntilSettled(view);
+    watch.stop();
     const double hugeBlock = watch.longestMs();
 
     std::printf("flood_lines %lld\n", static_cast<long long>(printed));

@@ -5,7 +5,7 @@
 //   devnull <ms>, model <ms>, view <ms>
 // and, from one more run with the view, the longest block of the event loop:
 //   view_block <ms>
-#include "block_watch.h"
+#include "block_monitor.h"
 
 #include "core/theme.h"
 #include "core/zoom_controller.h"
@@ -83,8 +83,10 @@ int main(int argc, char **argv)
         view.push_back(runOnce(theme, command, true, lineCount));
     }
     // Watched apart: the watch's own timer would slow the timed runs.
-    BlockWatch watch;
+    UiBlockMonitor watch;
+    watch.start();
     runOnce(theme, command, true, lineCount);
+    watch.stop();
     const double block = watch.longestMs();
     std::printf("devnull %.1f\nmodel %.1f\nview %.1f\nview_block %.1f\n", median(devnull), median(model),
                 median(view), block);
