@@ -1,21 +1,28 @@
 // The `tarvik` command: `tarvik build FILE` checks a program, `tarvik run FILE`
 // runs it, `tarvik debug` is a debug adapter (Debug Adapter Protocol on
-// standard input and output). Set TARVIK_MAX_STEPS to stop programs after
-// that many steps.
+// standard input and output), `tarvik lsp` serves editors (Language Server
+// Protocol on standard input and output). Set TARVIK_MAX_STEPS to stop
+// programs after that many steps.
 
 #include "debug/debug_session.h"
 #include "lang/file_io.h"
 #include "lang/toolchain.h"
+#include "lang/utf8.h"
+#include "lsp/lsp_server.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX // MinGW's C++ library defines it already
 #define NOMINMAX
+#endif
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -25,22 +32,37 @@ namespace {
 
 int usage()
 {
-    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik debug\n";
+    std::cerr << "प्रयोग: tarvik build FILE | tarvik run FILE | tarvik debug | tarvik lsp\n";
     return 2;
 }
 
-tarvik::RunOptions optionsFromEnvironment()
+// False, after saying why, when TARVIK_MAX_STEPS is set but is not a whole
+// number of at least 1 (a typo must not silently mean "no limit").
+bool readOptionsFromEnvironment(tarvik::RunOptions& options)
 {
-    tarvik::RunOptions options;
-    if (const char* steps = std::getenv("TARVIK_MAX_STEPS"))
-        options.maxSteps = std::strtoull(steps, nullptr, 10);
-    return options;
+    const char* steps = std::getenv("TARVIK_MAX_STEPS");
+    if (!steps)
+        return true;
+    const std::string_view text(steps);
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), options.maxSteps);
+    if (error == std::errc() && end == text.data() + text.size() && options.maxSteps > 0)
+        return true;
+    std::cerr << "TARVIK_MAX_STEPS 1 वा त्योभन्दा ठूलो पूर्णाङ्क हुनुपर्छ, तर '"
+              << tarvik::utf8::sanitize(std::string(text)) << "' दिइयो\n";
+    return false;
 }
 
 int runCommand(const std::vector<std::string>& args)
 {
-    if (args.size() == 2 && args[1] == "debug")
-        return tarvik::DebugSession(std::cin, std::cout, std::cerr, optionsFromEnvironment()).run();
+    if (args.size() == 2 && args[1] == "debug") {
+        tarvik::RunOptions options;
+        if (!readOptionsFromEnvironment(options))
+            return 2;
+        return tarvik::DebugSession(std::cin, std::cout, std::cerr, options).run();
+    }
+    // Editors' LSP clients may add --stdio, the only transport there is.
+    if (args.size() >= 2 && args[1] == "lsp" && (args.size() == 2 || (args.size() == 3 && args[2] == "--stdio")))
+        return tarvik::LspServer(std::cin, std::cout).run();
     if (args.size() != 3 || (args[1] != "build" && args[1] != "run"))
         return usage();
     const std::string& fileName = args[2];
@@ -51,7 +73,10 @@ int runCommand(const std::vector<std::string>& args)
     }
     if (args[1] == "build")
         return tarvik::Toolchain::build(fileName, source, std::cerr);
-    return tarvik::Toolchain::run(fileName, source, std::cin, std::cout, std::cerr, optionsFromEnvironment());
+    tarvik::RunOptions options;
+    if (!readOptionsFromEnvironment(options))
+        return 2;
+    return tarvik::Toolchain::run(fileName, source, std::cin, std::cout, std::cerr, options);
 }
 
 } // namespace

@@ -16,14 +16,15 @@ struct TarvikResult {
     QString err;
 };
 
-inline TarvikResult runTarvik(const QStringList& args, const QString& workDir,
-                              const QByteArray& input = {},
-                              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+// `program` is `tarvik` itself or something that starts it, such as a shell.
+inline TarvikResult runProgram(const QString& program, const QStringList& args, const QString& workDir,
+                               const QByteArray& input = {},
+                               const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setWorkingDirectory(workDir);
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TARVIK_BIN), args);
+    process.start(program, args);
     TarvikResult result;
     if (!process.waitForStarted())
         return result;
@@ -40,4 +41,11 @@ inline TarvikResult runTarvik(const QStringList& args, const QString& workDir,
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+inline TarvikResult runTarvik(const QStringList& args, const QString& workDir,
+                              const QByteArray& input = {},
+                              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+{
+    return runProgram(QStringLiteral(TARVIK_BIN), args, workDir, input, env);
 }

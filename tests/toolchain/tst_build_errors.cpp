@@ -34,6 +34,15 @@ private slots:
         QTest::newRow("missing अन्त्य is reported at the block's start")
             << "लेख 0\nयदि सत्य\n    लेख 1"
             << "prog.tvk:2:1: 'यदि' को 'अन्त्य' भेटिएन\n";
+        QTest::newRow("missing अन्त्य of an else-if chain is reported at its last यदि")
+            << "राख क = 3\nयदि क == 1\n    लेख 1\nनत्र यदि क == 2\n    लेख 2\nनत्र\n    लेख 0"
+            << "prog.tvk:4:6: 'यदि' को 'अन्त्य' भेटिएन\n";
+        QTest::newRow("classes in a cycle, and an unknown parent")
+            << "प्रकार क : ख\nअन्त्य\nप्रकार ख : ग\nअन्त्य\nप्रकार ग : क\nअन्त्य\nप्रकार घ : ख\nअन्त्य\n"
+               "प्रकार ङ : छैन\nअन्त्य\nप्रकार च : ङ\nअन्त्य\nप्रकार ज : ज\nअन्त्य"
+            << "prog.tvk:5:12: प्रकार 'ग' आफ्नै पुर्खा बन्न सक्दैन\n"
+               "prog.tvk:9:12: प्रकार 'छैन' परिभाषित छैन\n"
+               "prog.tvk:13:12: प्रकार 'ज' आफ्नै पुर्खा बन्न सक्दैन\n";
         QTest::newRow("stray अन्त्य and नत्र")
             << "लेख 1\nअन्त्य\nनत्र"
             << "prog.tvk:2:1: यो 'अन्त्य' ले कुनै खण्ड बन्द गर्दैन\n"

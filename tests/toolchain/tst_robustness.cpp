@@ -3,6 +3,7 @@
 // well-formed FILE:LINE:COLUMN: messages. Runs the library in-process with a
 // step limit and with the file built-ins switched off.
 
+#include "sample_sources.h"
 #include "tarvik_process.h"
 
 #include "lang/toolchain.h"
@@ -27,21 +28,6 @@ const QStringList kVocabulary = {
     "+", "-", "*", "/", "%", "=", "==", "!=", "<", ">=", "->", ":", ".", ",", "(", ")", "[", "]", "{", "}", "&",
     "\"", "'", "\\", "#", "# ", "#*", "*#", "\n", "\n", "\n", " ", "    ", "\"पाठ\"", "😀", "\r",
 };
-
-// The sample sources; without file_handling.tvk when files must stay untouched.
-QStringList loadSamples(bool withFileWrites = true)
-{
-    QStringList sources;
-    const QDir dir(QStringLiteral(TARVIK_SAMPLES_DIR));
-    for (const QString& name : dir.entryList({QStringLiteral("*.tvk")})) {
-        if (!withFileWrites && name == QLatin1String("file_handling.tvk"))
-            continue;
-        QFile file(dir.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            sources << QString::fromUtf8(file.readAll());
-    }
-    return sources;
-}
 
 QString randomWord(QRandomGenerator& random)
 {
@@ -95,13 +81,20 @@ bool isValidUtf8(const std::string& bytes)
 QString checkOutcome(int exitCode, const QString& messages)
 {
     static const QRegularExpression line(QStringLiteral("^prog\\.tvk:[1-9][0-9]*:[1-9][0-9]*: \\S.*$"));
+    static const QRegularExpression more(QStringLiteral("^prog\\.tvk: थप [1-9][0-9]* त्रुटि देखाइएन$"));
     if (exitCode == 0)
         return messages.isEmpty() ? QString() : "exit code 0 with messages: " + messages;
     if (exitCode != 1)
         return QStringLiteral("exit code %1").arg(exitCode);
     if (messages.isEmpty() || !messages.endsWith(u'\n'))
         return "exit code 1 without a message";
-    for (const QString& message : messages.chopped(1).split(u'\n')) {
+    QStringList lines = messages.chopped(1).split(u'\n');
+    // Past the first hundred errors, one line counts the rest.
+    if (lines.size() == 101 && more.match(lines.last()).hasMatch())
+        lines.removeLast();
+    if (lines.size() > 100)
+        return QStringLiteral("%1 messages").arg(lines.size());
+    for (const QString& message : lines) {
         if (!line.match(message).hasMatch())
             return "malformed message: " + message;
     }

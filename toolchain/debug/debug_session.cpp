@@ -27,6 +27,7 @@ void collectLines(const std::vector<StmtPtr>& block, const FunctionDecl* functio
     for (const auto& stmt : block) {
         lines.emplace(stmt->pos.line, function);
         collectLines(stmt->body, function, lines);
+        collectLines(stmt->elseIfs, function, lines);
         collectLines(stmt->elseBody, function, lines);
     }
 }

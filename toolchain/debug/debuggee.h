@@ -7,7 +7,7 @@
 #include "debug/debug_output.h"
 #include "debug/inspector.h"
 #include "debug/json_value.h"
-#include "debug/native_thread.h"
+#include "lang/native_thread.h"
 #include "debug/stopped_program.h"
 #include "lang/debug_hook.h"
 #include "lang/run_options.h"

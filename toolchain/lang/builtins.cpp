@@ -136,6 +136,13 @@ Value toInteger(const Value& value, SourcePos pos)
     return Value::integer(static_cast<std::int64_t>(truncated));
 }
 
+// Exit codes are one byte on Linux and macOS (256 would read as 0): any code
+// outside 0-255 becomes 255, so a failure never looks like success.
+int exitCode(std::int64_t code)
+{
+    return code >= 0 && code <= 255 ? static_cast<int>(code) : 255;
+}
+
 void requireList(const Value& value, const char* function, SourcePos pos)
 {
     if (!value.is(ValueKind::List))
@@ -152,6 +159,14 @@ int Builtins::find(std::string_view name)
             return entry.id;
     }
     return -1;
+}
+
+std::vector<std::string_view> Builtins::names()
+{
+    std::vector<std::string_view> names;
+    for (const Entry& entry : kEntries)
+        names.emplace_back(entry.name);
+    return names;
 }
 
 std::string Builtins::checkArgCount(int id, std::size_t count)
@@ -179,7 +194,7 @@ Value Builtins::call(int id, Value* args, std::size_t count, SourcePos pos)
     case Length: return length(args[0], pos);
     case Append: return append(args[0], args[1], pos);
     case Remove: return remove(args[0], args[1], pos);
-    case Exit: throw ProgramExit(count == 0 ? 0 : static_cast<int>(toInteger(args[0], pos).asInteger()));
+    case Exit: throw ProgramExit(count == 0 ? 0 : exitCode(toInteger(args[0], pos).asInteger()));
     case Convert: return convert(args[0], args[1], pos);
     case Number: return toNumber(args[0], pos);
     case ToText: return Value::text(args[0].toText());

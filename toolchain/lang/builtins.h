@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik {
 
@@ -18,6 +19,8 @@ public:
 
     // Id of the built-in with this name, or -1.
     static int find(std::string_view name);
+    // Every built-in's name, short names included.
+    static std::vector<std::string_view> names();
     // Empty when `count` arguments are fine, else the error message.
     static std::string checkArgCount(int id, std::size_t count);
 

@@ -13,6 +13,8 @@ namespace tarvik {
 struct ClassDecl {
     std::string name;
     SourcePos pos;
+    SourcePos start;  // of its प्रकार
+    SourcePos end;    // just past its अन्त्य, or the file's end when that is missing
     std::string parentName; // empty without a parent
     SourcePos parentPos;
     int parent = -1;

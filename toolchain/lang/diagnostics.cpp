@@ -16,8 +16,10 @@ std::string Diagnostics::format(const std::string& fileName) const
         return a.pos.line != b.pos.line ? a.pos.line < b.pos.line : a.pos.column < b.pos.column;
     });
     std::string out;
-    for (const Entry& entry : sorted)
-        out += formatOne(fileName, entry.pos, entry.message);
+    for (std::size_t i = 0; i < sorted.size() && i < kMaxShown; ++i)
+        out += formatOne(fileName, sorted[i].pos, sorted[i].message);
+    if (sorted.size() > kMaxShown)
+        out += fileName + ": थप " + std::to_string(sorted.size() - kMaxShown) + " त्रुटि देखाइएन\n";
     return out;
 }
 

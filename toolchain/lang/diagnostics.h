@@ -2,6 +2,7 @@
 
 #include "lang/source_pos.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ public:
     bool empty() const { return entries_.empty(); }
     const std::vector<Entry>& entries() const { return entries_; }
 
-    // "FILE:LINE:COLUMN: message" lines in source order, each ending in '\n'.
+    // At most this many errors are printed; one more line counts the rest.
+    static constexpr std::size_t kMaxShown = 100;
+
+    // "FILE:LINE:COLUMN: message" lines in source order, each ending in '\n',
+    // the first kMaxShown of them; then "FILE: थप N त्रुटि देखाइएन" if
+    // there were more.
     std::string format(const std::string& fileName) const;
 
     static std::string formatOne(const std::string& fileName, SourcePos pos,

@@ -19,6 +19,8 @@ struct FunctionDecl {
 
     std::string name;
     SourcePos pos;
+    SourcePos start;  // of its first word (कार्य or निर्माण)
+    SourcePos end;    // just past its अन्त्य, or the file's end when that is missing
     std::vector<Param> params;
     std::string returnType;
     SourcePos returnTypePos;

@@ -258,8 +258,7 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
         assign(*stmt.target, std::move(value), locals);
         return Flow::Next;
     }
-    case StmtKind::If:
-        return execBlock(eval(*stmt.value, locals).truthy() ? stmt.body : stmt.elseBody, locals);
+    case StmtKind::If: return execIf(stmt, locals);
     case StmtKind::While:
         while (eval(*stmt.value, locals).truthy()) {
             if (execBlock(stmt.body, locals) == Flow::Return)
@@ -273,6 +272,19 @@ Interpreter::Flow Interpreter::execStmt(const Stmt& stmt, Value* locals)
         return Flow::Return;
     }
     return Flow::Next;
+}
+
+// Each नत्र यदि arm that is tried counts as a step, like the यदि it stands for.
+Interpreter::Flow Interpreter::execIf(const Stmt& stmt, Value* locals)
+{
+    if (eval(*stmt.value, locals).truthy())
+        return execBlock(stmt.body, locals);
+    for (const auto& arm : stmt.elseIfs) {
+        countStep(*arm);
+        if (eval(*arm->value, locals).truthy())
+            return execBlock(arm->body, locals);
+    }
+    return execBlock(stmt.elseBody, locals);
 }
 
 // Goes over a list (items added meanwhile included), the keys of a map or

@@ -38,6 +38,7 @@ private:
 
     Flow execBlock(const std::vector<StmtPtr>& block, Value* locals);
     Flow execStmt(const Stmt& stmt, Value* locals);
+    Flow execIf(const Stmt& stmt, Value* locals);
     Flow execForEach(const Stmt& stmt, Value* locals);
     void assign(const Expr& target, Value value, Value* locals);
     void assignIndex(const Expr& target, Value value, Value* locals);

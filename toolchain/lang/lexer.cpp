@@ -28,7 +28,9 @@ bool isWordChar(char32_t c)
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'_' || c > 0x7F;
 }
 
-const std::unordered_map<std::string_view, TokenKind>& reservedWords()
+} // namespace
+
+const std::unordered_map<std::string_view, TokenKind>& Lexer::reservedWords()
 {
     static const std::unordered_map<std::string_view, TokenKind> words = {
         {"कार्य", TokenKind::Function},   {"अन्त्य", TokenKind::EndBlock},
@@ -52,6 +54,8 @@ const std::unordered_map<std::string_view, TokenKind>& reservedWords()
     return words;
 }
 
+namespace {
+
 std::string describeChar(char32_t c)
 {
     if (c < 0x20 || c == 0x7F) {
@@ -62,6 +66,14 @@ std::string describeChar(char32_t c)
     std::string text = "'";
     utf8::append(text, c);
     return text + "'";
+}
+
+// The error for a decimal outside a double's range: below 1 it would become 0,
+// otherwise it is too large.
+std::string outOfRange(const std::string& ascii)
+{
+    const bool belowOne = ascii.find_first_not_of('0') == ascii.find('.');
+    return belowOne ? "संख्या धेरै सानो छ: " : "संख्या धेरै ठूलो छ: ";
 }
 
 char32_t escaped(char32_t c)
@@ -120,6 +132,7 @@ void Lexer::add(TokenKind kind, SourcePos start, std::string text)
     Token token;
     token.kind = kind;
     token.pos = start;
+    token.end = here_;
     token.text = std::move(text);
     tokens_.push_back(std::move(token));
 }
@@ -217,9 +230,10 @@ void Lexer::lexNumber(SourcePos start)
         token.kind = TokenKind::Decimal;
         if (points > 1 || ascii.back() == '.')
             diagnostics_.error(start, "अमान्य संख्या: " + spelling);
-        else
-            std::from_chars(first, last, token.decimal);
+        else if (std::from_chars(first, last, token.decimal).ec != std::errc())
+            diagnostics_.error(start, outOfRange(ascii) + spelling);
     }
+    token.end = here_;
     token.text = std::move(spelling);
     tokens_.push_back(std::move(token));
 }

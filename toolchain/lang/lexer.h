@@ -4,6 +4,7 @@
 #include "lang/token.h"
 
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tarvik {
@@ -15,6 +16,9 @@ public:
     Lexer(std::string_view source, Diagnostics& diagnostics);
 
     std::vector<Token> tokenize();
+
+    // Keywords, operator words and type names, with the kind of their tokens.
+    static const std::unordered_map<std::string_view, TokenKind>& reservedWords();
 
 private:
     char32_t peek(std::size_t ahead = 0) const;

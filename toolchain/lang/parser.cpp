@@ -37,6 +37,7 @@ int Parser::parseFunction(int classIndex, bool constructor)
     const Token& opener = cursor_.advance();
     auto function = std::make_unique<FunctionDecl>();
     function->pos = opener.pos;
+    function->start = opener.pos;
     function->classIndex = classIndex;
     function->name = opener.text;
     try {
@@ -55,6 +56,7 @@ int Parser::parseFunction(int classIndex, bool constructor)
         cursor_.skipRestOfLine();
     }
     function->body = parseBlock(opener, false);
+    function->end = cursor_.peek().end;
     closeBlock();
     program_.functions.push_back(std::move(function));
     return static_cast<int>(program_.functions.size()) - 1;
@@ -93,6 +95,7 @@ void Parser::parseClass()
     program_.classes.push_back(std::make_unique<ClassDecl>());
     ClassDecl& header = *program_.classes.back();
     header.pos = opener.pos;
+    header.start = opener.pos;
     try {
         const Token& name = cursor_.expect(TokenKind::Name, "प्रकारको नाम");
         header.name = name.text;
@@ -123,6 +126,7 @@ void Parser::parseClass()
     }
     if (cursor_.check(TokenKind::End))
         cursor_.diagnostics().error(opener.pos, "'" + opener.text + "' को 'अन्त्य' भेटिएन");
+    program_.classes[static_cast<std::size_t>(classIndex)]->end = cursor_.peek().end;
     closeBlock();
     program_.functions.push_back(std::move(fieldSetup));
     program_.classes[static_cast<std::size_t>(classIndex)]->fieldSetup =
@@ -353,14 +357,18 @@ StmtPtr Parser::parseIf(const Token& opener)
     auto stmt = ast::makeStmt(StmtKind::If, opener.pos);
     stmt->value = parseHeaderExpression();
     stmt->body = parseBlock(opener, true);
-    if (cursor_.check(TokenKind::Else)) {
-        cursor_.advance();
-        if (cursor_.check(TokenKind::If)) {
-            stmt->elseBody.push_back(parseIf(cursor_.advance()));
-            return stmt;
+    const Token* lastOpener = &opener; // a missing अन्त्य is reported at the last यदि
+    while (cursor_.match(TokenKind::Else)) {
+        if (!cursor_.check(TokenKind::If)) {
+            cursor_.finishLine();
+            stmt->elseBody = parseBlock(*lastOpener, false);
+            break;
         }
-        cursor_.finishLine();
-        stmt->elseBody = parseBlock(opener, false);
+        lastOpener = &cursor_.advance();
+        auto arm = ast::makeStmt(StmtKind::If, lastOpener->pos);
+        arm->value = parseHeaderExpression();
+        arm->body = parseBlock(*lastOpener, true);
+        stmt->elseIfs.push_back(std::move(arm));
     }
     closeBlock();
     return stmt;

@@ -20,6 +20,8 @@ public:
     Parser& operator=(const Parser&) = delete;
 
     Program parse();
+    // After parse(): the tokens it read, for tools that look at them again.
+    std::vector<Token> takeTokens() { return cursor_.takeTokens(); }
 
 private:
     // Declarations

@@ -74,6 +74,7 @@ void Resolver::declareGlobals(const std::vector<StmtPtr>& block)
         default: break;
         }
         declareGlobals(stmt->body);
+        declareGlobals(stmt->elseIfs);
         declareGlobals(stmt->elseBody);
     }
 }
@@ -92,20 +93,35 @@ void Resolver::declareGlobal(const Expr& name, bool constant)
         program_.globalNames.push_back(name.name);
 }
 
+// Links each class after its ancestors. The chain of ancestors is walked in
+// a loop, not by recursion, as a hierarchy may be any number of classes deep.
 void Resolver::linkClasses()
 {
     std::vector<int> state(program_.classes.size(), 0); // 0 new, 1 in progress, 2 done
-    for (std::size_t i = 0; i < program_.classes.size(); ++i)
-        linkClass(static_cast<int>(i), state);
+    std::vector<int> chain;
+    for (std::size_t i = 0; i < program_.classes.size(); ++i) {
+        chain.clear();
+        for (int current = static_cast<int>(i); current >= 0 && state[static_cast<std::size_t>(current)] == 0;
+             current = parentOf(current)) {
+            state[static_cast<std::size_t>(current)] = 1;
+            chain.push_back(current);
+        }
+        for (auto link = chain.rbegin(); link != chain.rend(); ++link)
+            linkClass(*link, state);
+    }
 }
 
-// Fills a class's method table and constructor, its parent's first.
+// The index of the class's parent, or -1 when it has none or it is unknown.
+int Resolver::parentOf(int classIndex) const
+{
+    const auto parent = classes_.find(program_.classes[static_cast<std::size_t>(classIndex)]->parentName);
+    return parent == classes_.end() ? -1 : parent->second;
+}
+
+// Fills a class's method table and constructor; its parent is linked already
+// unless the two are in a cycle.
 void Resolver::linkClass(int classIndex, std::vector<int>& state)
 {
-    auto& status = state[static_cast<std::size_t>(classIndex)];
-    if (status != 0)
-        return;
-    status = 1;
     ClassDecl& decl = *program_.classes[static_cast<std::size_t>(classIndex)];
     if (!decl.parentName.empty()) {
         const auto parent = classes_.find(decl.parentName);
@@ -114,7 +130,6 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
         } else if (state[static_cast<std::size_t>(parent->second)] == 1) {
             diagnostics_.error(decl.parentPos, "प्रकार " + quoted(decl.name) + " आफ्नै पुर्खा बन्न सक्दैन");
         } else {
-            linkClass(parent->second, state);
             const ClassDecl& base = *program_.classes[static_cast<std::size_t>(parent->second)];
             decl.parent = parent->second;
             decl.methodTable = base.methodTable;
@@ -137,7 +152,7 @@ void Resolver::linkClass(int classIndex, std::vector<int>& state)
         decl.fieldTypes[program_.symbols.intern(field.name)] = resolveType(field.type, field.pos);
     if (decl.ownConstructor >= 0)
         decl.constructor = decl.ownConstructor;
-    status = 2;
+    state[static_cast<std::size_t>(classIndex)] = 2;
 }
 
 void Resolver::resolveFunction(FunctionDecl& function)
@@ -236,6 +251,7 @@ void Resolver::resolveStmt(Stmt& stmt)
         stmt.type = typeOfVariable(*stmt.target);
     }
     resolveBlock(stmt.body);
+    resolveBlock(stmt.elseIfs);
     resolveBlock(stmt.elseBody);
 }
 

@@ -38,6 +38,7 @@ private:
     void declareGlobals(const std::vector<StmtPtr>& block);
     void declareGlobal(const Expr& name, bool constant);
     void linkClasses();
+    int parentOf(int classIndex) const;
     void linkClass(int classIndex, std::vector<int>& state);
     void resolveFunction(FunctionDecl& function);
 

@@ -11,7 +11,8 @@ struct RunOptions {
     // Whether the file built-ins may touch the file system.
     bool allowFiles = true;
     // Native stack the interpreter may use for nested calls before it
-    // reports runaway recursion.
+    // reports runaway recursion. Toolchain::run gives the program a thread
+    // whose stack is this much plus a reserve for everything else.
     std::size_t stackBudget = std::size_t{4} << 20;
 };
 

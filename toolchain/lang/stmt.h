@@ -13,7 +13,7 @@ enum class StmtKind : std::uint8_t {
     Expression, // value: a call evaluated for its effect
     Assign,     // target = value (a plain name not seen before is declared)
     Declare,    // राख / a type / स्थिर: declares target, then assigns value
-    If,         // यदि value, body, else elseBody (else-if: one If in elseBody)
+    If,         // यदि value, body; then each of elseIfs (Ifs of their own); else elseBody
     While,      // जबसम्म value, body
     ForEach,    // प्रत्येक target भित्र value, body
     Return,     // फर्काऊ value (may be null)
@@ -28,6 +28,9 @@ struct Stmt {
     std::unique_ptr<Expr> target;
     std::unique_ptr<Expr> value;
     std::vector<std::unique_ptr<Stmt>> body;
+    // The नत्र यदि arms of an If, side by side rather than nested, so a chain
+    // of any length is walked (and freed) without recursion.
+    std::vector<std::unique_ptr<Stmt>> elseIfs;
     std::vector<std::unique_ptr<Stmt>> elseBody;
 };
 

@@ -71,6 +71,7 @@ enum class TokenKind : std::uint8_t {
 struct Token {
     TokenKind kind = TokenKind::End;
     SourcePos pos;
+    SourcePos end; // just past its last character
     std::string text; // source spelling; for Text tokens the decoded value
     std::int64_t integer = 0;
     double decimal = 0.0;

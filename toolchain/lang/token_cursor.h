@@ -31,6 +31,8 @@ public:
     TokenCursor(std::vector<Token> tokens, Diagnostics& diagnostics);
 
     Diagnostics& diagnostics() { return diagnostics_; }
+    // Hands the tokens over once parsing is done.
+    std::vector<Token> takeTokens() { return std::move(tokens_); }
 
     const Token& peek(std::size_t ahead = 0) const;
     const Token& advance();

@@ -8,12 +8,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace tarvik {
 
 namespace {
 
-// Lists may contain themselves; printing and comparing stop this deep.
+// Lists may contain themselves; printing stops this deep.
 constexpr int kMaxNesting = 64;
 
 std::string listText(const ListObject& list, int nesting);
@@ -56,36 +58,18 @@ std::string mapText(const MapObject& map, int nesting)
     return out + "}";
 }
 
-bool equalValues(const Value& a, const Value& b, int nesting);
-
-bool equalLists(const ListObject& a, const ListObject& b, int nesting)
+const void* containerOf(const Value& value)
 {
-    if (&a == &b)
-        return true;
-    if (a.items.size() != b.items.size() || nesting > kMaxNesting)
-        return false;
-    for (std::size_t i = 0; i < a.items.size(); ++i) {
-        if (!equalValues(a.items[i], b.items[i], nesting + 1))
-            return false;
-    }
-    return true;
+    return value.is(ValueKind::List) ? static_cast<const void*>(&value.asList())
+                                     : static_cast<const void*>(&value.asMap());
 }
 
-bool equalMaps(MapObject& a, MapObject& b, int nesting)
-{
-    if (&a == &b)
-        return true;
-    if (a.entries().size() != b.entries().size() || nesting > kMaxNesting)
-        return false;
-    for (const auto& [key, value] : a.entries()) {
-        const Value* other = b.find(key);
-        if (!other || !equalValues(value, *other, nesting + 1))
-            return false;
-    }
-    return true;
-}
+// Pairs of lists or maps still to be compared item by item.
+using PendingPairs = std::vector<std::pair<const Value*, const Value*>>;
 
-bool equalValues(const Value& a, const Value& b, int nesting)
+// Compares two values, except that two lists or two maps only go on
+// `pending` for their items.
+bool equalOrPending(const Value& a, const Value& b, PendingPairs& pending)
 {
     if (a.isNumber() && b.isNumber()) {
         if (a.is(ValueKind::Integer) && b.is(ValueKind::Integer))
@@ -101,11 +85,59 @@ bool equalValues(const Value& a, const Value& b, int nesting)
     case ValueKind::Function:
     case ValueKind::Builtin: return a.index() == b.index();
     case ValueKind::Text: return a.asText() == b.asText();
-    case ValueKind::List: return equalLists(a.asList(), b.asList(), nesting);
-    case ValueKind::Map: return equalMaps(a.asMap(), b.asMap(), nesting);
+    case ValueKind::List:
+    case ValueKind::Map: pending.emplace_back(&a, &b); return true;
     case ValueKind::Object: return &a.asObject() == &b.asObject();
     default: return false;
     }
+}
+
+// Compares the items of two lists or two maps; pairs of nested lists or
+// maps go on `pending`.
+bool equalItems(const Value& a, const Value& b, PendingPairs& pending)
+{
+    if (a.is(ValueKind::List)) {
+        const auto& left = a.asList().items;
+        const auto& right = b.asList().items;
+        if (left.size() != right.size())
+            return false;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (!equalOrPending(left[i], right[i], pending))
+                return false;
+        }
+        return true;
+    }
+    MapObject& right = b.asMap();
+    if (a.asMap().entries().size() != right.entries().size())
+        return false;
+    for (const auto& [key, value] : a.asMap().entries()) {
+        const Value* other = right.find(key);
+        if (!other || !equalOrPending(value, *other, pending))
+            return false;
+    }
+    return true;
+}
+
+// Any depth, without recursion. Each pair of lists or maps is compared once,
+// so values that contain themselves compare too: equal when they match all
+// the way round.
+bool equalValues(const Value& a, const Value& b)
+{
+    PendingPairs pending;
+    if (!equalOrPending(a, b, pending))
+        return false;
+    std::set<std::pair<const void*, const void*>> compared;
+    while (!pending.empty()) {
+        const auto [left, right] = pending.back();
+        pending.pop_back();
+        const void* leftContainer = containerOf(*left);
+        const void* rightContainer = containerOf(*right);
+        if (leftContainer == rightContainer || !compared.emplace(leftContainer, rightContainer).second)
+            continue;
+        if (!equalItems(*left, *right, pending))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -198,7 +230,7 @@ bool Value::truthy() const
 
 bool Value::equals(const Value& other) const
 {
-    return equalValues(*this, other, 0);
+    return equalValues(*this, other);
 }
 
 std::string Value::toText() const

@@ -1,4 +1,6 @@
-#include "debug/native_thread.h"
+#include "lang/native_thread.h"
+
+#include <exception>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -38,14 +40,14 @@ bool NativeThread::start(std::function<void()> body, std::size_t stackSize)
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
-    pthread_attr_setstacksize(&attributes, stackSize);
     const auto entry = [](void* self) -> void* {
         run(static_cast<NativeThread*>(self));
         return nullptr;
     };
-    const int failed = pthread_create(&handle_, &attributes, entry, this);
+    const bool failed = pthread_attr_setstacksize(&attributes, stackSize) != 0
+        || pthread_create(&handle_, &attributes, entry, this) != 0;
     pthread_attr_destroy(&attributes);
-    if (failed != 0)
+    if (failed)
         return false;
 #endif
     started_ = true;
@@ -63,6 +65,27 @@ void NativeThread::join()
 #else
     pthread_join(handle_, nullptr);
 #endif
+}
+
+bool runWithStackSize(std::size_t stackSize, const std::function<void()>& work)
+{
+    std::exception_ptr error;
+    NativeThread thread;
+    const bool started = thread.start(
+        [&work, &error] {
+            try {
+                work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        },
+        stackSize);
+    if (!started)
+        return false;
+    thread.join();
+    if (error)
+        std::rethrow_exception(error);
+    return true;
 }
 
 } // namespace tarvik
