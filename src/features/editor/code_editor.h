@@ -7,7 +7,9 @@
 #include <QRgb>
 
 class HighlightController;
+class LineMarks;
 class LineNumberGutter;
+class QPainter;
 class QPropertyAnimation;
 class Theme;
 
@@ -19,6 +21,8 @@ class CodeEditor : public QPlainTextEdit
 public:
     // The bracket next to the caret and its partner (.tvk files only).
     static constexpr QRgb bracketMatchBackground = 0x407C4DFF;
+    // The line where a debugged program is stopped.
+    static constexpr QRgb executionLineBackground = 0x33FFD54F;
 
     CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -33,9 +37,20 @@ public:
         int number = 0;
         int top = 0;
         int height = 0;
+        bool breakpoint = false;
+        bool unverified = false; // a breakpoint the debugger could not place
+        bool execution = false;  // the program is stopped on this line
     };
     QList<GutterRow> visibleGutterRows() const;
     QWidget *gutter() const;
+
+    // Sets or removes the breakpoint of a line (0-based block number), as a
+    // click in the gutter does; F9 does it on the caret's line.
+    void toggleBreakpoint(int blockNumber);
+    void toggleBreakpointAtCaret();
+    // Where the note after a line is drawn, in viewport coordinates (empty
+    // when the note is not on screen).
+    QRect noteRect() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -62,6 +77,9 @@ private:
     void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
+    void watchLineMarks();
+    void onLineMarksChanged();
+    void paintNote(QPainter &painter);
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
@@ -73,4 +91,5 @@ private:
     QRect m_paintedCaret;
     QPointer<QPropertyAnimation> m_verticalAnimation;
     QPointer<QPropertyAnimation> m_horizontalAnimation;
+    QPointer<LineMarks> m_lineMarks;
 };
