@@ -75,6 +75,14 @@ DebugConsole::DebugConsole(DebugSession &session, Theme &theme, QWidget *parent)
         if (waiting)
             emit inputWanted();
     });
+    connect(&session, &DebugSession::breakpointsPlaced, this,
+            [this](const QString &, const QList<PlacedBreakpoint> &placed) {
+                for (const PlacedBreakpoint &breakpoint : placed) {
+                    if (!breakpoint.verified)
+                        appendLine(QStringLiteral("लाइन %1 को ब्रेकपोइन्ट: %2").arg(breakpoint.line).arg(breakpoint.message),
+                                   Kind::note);
+                }
+            });
     connect(&session, &DebugSession::failed, this, [this](const QString &message) { appendLine(message, Kind::error); });
     connect(&session, &DebugSession::ended, this, &DebugConsole::onEnded);
     connect(&theme, &Theme::changed, this, &DebugConsole::applyTheme);

@@ -117,7 +117,7 @@ void CodeEditor::onLineMarksChanged()
 
 void CodeEditor::toggleBreakpoint(int blockNumber)
 {
-    if (m_lineMarks)
+    if (m_lineMarks && m_controller && m_controller->highlightSyntax())
         m_lineMarks->toggleBreakpoint(document()->findBlockByNumber(blockNumber));
 }
 
@@ -476,4 +476,18 @@ void CodeEditor::revealOffset(int offset)
         animateScrollBar(m_horizontalAnimation, horizontalScrollBar(),
                          qRound(std::max(0.0, x - m_theme.pxF(revealLeftGap))));
     });
+}
+
+void CodeEditor::ensureLineVisible(int blockNumber)
+{
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    const qreal row = geometry.height();
+    if (row <= 0 || (geometry.top() >= row && geometry.bottom() <= viewport()->height() - row))
+        return;
+    // The vertical scroll bar of a plain text edit counts lines.
+    const int visibleRows = std::max(1, int(viewport()->height() / row));
+    verticalScrollBar()->setValue(blockNumber - visibleRows / 2);
 }

@@ -29,6 +29,9 @@ public:
 
     // Scrolls the offset's line near the top and its column into view (animated).
     void revealOffset(int offset);
+    // Brings a line (0-based block number) to the middle of the view when it
+    // is not already in view; the view stays put while it is.
+    void ensureLineVisible(int blockNumber);
 
     // One row of the gutter: the 1-based line number and the row's vertical
     // extent in gutter coordinates (the same as its block in the viewport).
@@ -45,7 +48,8 @@ public:
     QWidget *gutter() const;
 
     // Sets or removes the breakpoint of a line (0-based block number), as a
-    // click in the gutter does; F9 does it on the caret's line.
+    // click in the gutter does; F9 does it on the caret's line. Only Tarvik
+    // sources (with syntax colours) take breakpoints.
     void toggleBreakpoint(int blockNumber);
     void toggleBreakpointAtCaret();
     // Where the note after a line is drawn, in viewport coordinates (empty

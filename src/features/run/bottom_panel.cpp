@@ -49,7 +49,8 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     , m_content(new QStackedWidget(this))
     , m_terminalSlot(new QWidget(m_content))
     , m_outputConsole(new ConsoleView(theme, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
-    , m_debugConsole(new ConsoleView(theme, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_content))
+    , m_debugSlot(new QStackedWidget(m_content))
+    , m_debugConsole(new ConsoleView(theme, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_debugSlot))
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("bottomPanel"));
@@ -78,7 +79,8 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(m_terminalSlot);
     m_content->addWidget(m_outputConsole);
-    m_content->addWidget(m_debugConsole);
+    m_debugSlot->addWidget(m_debugConsole);
+    m_content->addWidget(m_debugSlot);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +128,23 @@ void BottomPanel::setCompileState(const QString &output, const QString &error, b
 void BottomPanel::setRunState(const QString &output, const QString &error, bool busy)
 {
     m_debugConsole->setState(output, error, busy);
+}
+
+void BottomPanel::setDebugSessionView(QWidget *view)
+{
+    m_debugSessionView = view;
+    m_debugSlot->addWidget(view);
+}
+
+void BottomPanel::showDebugSession(bool show)
+{
+    m_debugSlot->setCurrentWidget(show && m_debugSessionView ? m_debugSessionView.data()
+                                                             : static_cast<QWidget *>(m_debugConsole));
+}
+
+bool BottomPanel::isDebugSessionShown() const
+{
+    return m_debugSessionView && m_debugSlot->currentWidget() == m_debugSessionView;
 }
 
 void BottomPanel::applyTheme()

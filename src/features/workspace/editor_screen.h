@@ -10,9 +10,14 @@
 #include <optional>
 
 class BottomPanel;
+class BreakpointStore;
 class CodeEditor;
 class CommandRegistry;
 class CompilerJob;
+class DebugConsole;
+class DebugController;
+class DebugSession;
+class DebugSidePanel;
 class EditorStatusBar;
 class EditorTabBar;
 class EditorToolBar;
@@ -50,6 +55,8 @@ public:
     bool showBottomPanel() const { return m_showBottomPanel; }
     BottomPanelTab bottomTab() const { return m_bottomTab; }
     TerminalManager &terminalManager() const { return *m_terminalManager; }
+    DebugSession &debugSession() const { return *m_debugSession; }
+    BreakpointStore &breakpoints() const { return *m_breakpoints; }
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
@@ -57,6 +64,7 @@ private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
     friend class TstEditorScreenRun;
+    friend class TstEditorScreenDebug;
 
     // --- layout ---
     void buildWorkspace();
@@ -66,6 +74,7 @@ private:
     BottomPanel *createBottomPanel();
     void registerCommands();
     void rebuild();
+    void updateCommandState();
     void showEditorIfTabActive();
     void takeFocusIfNobodyHasIt();
     void applyTheme();
@@ -114,10 +123,22 @@ private:
     void toggleBottomPanel();
     void updateBottomPanel();
 
+    // --- debugging ---
+    QWidget *withDebugPanel(QWidget *editorArea);
+    void debugCode();
+    void toggleBreakpoint();
+    void showDebugLocation(const QString &path, int line);
+    void showDebugConsole();
+    void onDebugStateChanged();
+    void followProjectForBreakpoints();
+
     AppServices m_services;
     HighlightController *m_editorController;
     ProjectExplorerController *m_explorerController;
     TerminalManager *m_terminalManager;
+    DebugSession *m_debugSession;
+    BreakpointStore *m_breakpoints;
+    DebugController *m_debug;
     CommandRegistry *m_commands;
 
     QStackedWidget *m_pages = nullptr;
@@ -134,6 +155,8 @@ private:
     EmptyEditorState *m_emptyState = nullptr;
     CodeEditor *m_codeEditor = nullptr;
     BottomPanel *m_bottomPanel = nullptr;
+    DebugSidePanel *m_debugPanel = nullptr;
+    DebugConsole *m_debugConsole = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
 
     // The path whose text the editor holds; edits go only into its buffer.
