@@ -60,6 +60,9 @@ public:
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
@@ -77,6 +80,8 @@ private:
     void updateCommandState();
     void showEditorIfTabActive();
     void takeFocusIfNobodyHasIt();
+    void focusEditor();
+    void showCaretPosition();
     void applyTheme();
 
     // --- tabs and buffers ---
