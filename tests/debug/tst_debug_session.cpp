@@ -52,6 +52,8 @@ private slots:
     void inputTypedWhileTheProgramWaits();
     void stopEndsTheAdapterAndItsProgram();
     void missingToolchainIsReported();
+    void endOfTheAdapterIsToldOnlyWhenUnexpected_data();
+    void endOfTheAdapterIsToldOnlyWhenUnexpected();
 
 private:
     QString write(const QString &text);
@@ -327,7 +329,35 @@ void TstDebugSession::missingToolchainIsReported()
     QVERIFY(ended.wait(timeoutMs));
     QCOMPARE(failed.size(), 1);
     QVERIFY(failed.first().first().toString().startsWith(QStringLiteral("डिबगर सुरु गर्न सकिएन: ")));
+    QVERIFY(failed.first().first().toString().contains(QStringLiteral("भेटिएन")));
     QCOMPARE(m_session->state(), DebugState::idle);
+}
+
+void TstDebugSession::endOfTheAdapterIsToldOnlyWhenUnexpected_data()
+{
+    QTest::addColumn<bool>("killAdapter");
+    QTest::addColumn<std::optional<int>>("exitCode");
+    QTest::newRow("the program ends") << false << std::optional<int>(0);
+    QTest::newRow("the adapter is killed") << true << std::optional<int>();
+}
+
+void TstDebugSession::endOfTheAdapterIsToldOnlyWhenUnexpected()
+{
+    QFETCH(bool, killAdapter);
+    QFETCH(std::optional<int>, exitCode);
+    QVERIFY(startAndStop({}));
+    QSignalSpy failed(m_session, &DebugSession::failed);
+    QSignalSpy ended(m_session, &DebugSession::ended);
+    if (killAdapter)
+        killProcess(m_session->adapterProcessId());
+    else
+        m_session->continueRun();
+    QVERIFY(ended.wait(timeoutMs));
+    QCOMPARE(ended.first().first().value<std::optional<int>>(), exitCode);
+    QCOMPARE(failed.size(), killAdapter ? 1 : 0);
+    QCOMPARE(m_session->state(), DebugState::idle);
+    // The IDE goes on: another session starts and stops as usual.
+    QVERIFY(startAndStop({}));
 }
 
 QTEST_MAIN(TstDebugSession)

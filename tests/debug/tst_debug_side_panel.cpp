@@ -9,6 +9,8 @@
 
 #include "debug_support.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -38,6 +40,8 @@ private slots:
     void openedListStaysOpenAtTheNextStop();
     void watchTypedAndDeleted();
     void dimmedWhileRunning();
+    void ctrlCCopiesTheCurrentRow_data();
+    void ctrlCCopiesTheCurrentRow();
 
 private:
     bool startAndStop(const QList<int> &breakpoints);
@@ -132,6 +136,30 @@ void TstDebugSidePanel::dimmedWhileRunning()
     QVERIFY(!m_panel->variablesView()->isEnabled());
     QVERIFY(!m_panel->callStack()->isEnabled());
     QVERIFY(m_panel->watchPanel()->inputField()->isEnabled());
+}
+
+void TstDebugSidePanel::ctrlCCopiesTheCurrentRow_data()
+{
+    QTest::addColumn<QStringList>("row");
+    QTest::addColumn<QString>("copied");
+    const QString globals = QStringLiteral("विश्वव्यापी चलहरू");
+    QTest::newRow("a variable") << QStringList{globals, QStringLiteral("सूची१")}
+                                << QStringLiteral("सूची१ = [1, [2, 3]]");
+    QTest::newRow("a scope") << QStringList{globals} << globals;
+}
+
+void TstDebugSidePanel::ctrlCCopiesTheCurrentRow()
+{
+    QFETCH(QStringList, row);
+    QFETCH(QString, copied);
+    QVERIFY(startAndStop({5}));
+    VariablesModel *model = m_panel->variablesModel();
+    QTRY_VERIFY_WITH_TIMEOUT(model->indexOfNames(row).isValid(), timeoutMs);
+    QGuiApplication::clipboard()->clear();
+    m_panel->variablesView()->setFocus();
+    m_panel->variablesView()->setCurrentIndex(model->indexOfNames(row));
+    QTest::keyClick(m_panel->variablesView(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
 }
 
 QTEST_MAIN(TstDebugSidePanel)

@@ -1,6 +1,7 @@
 #include "features/debug/dap_client.h"
 
 #include "core/platform.h"
+#include "core/process_messages.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -28,7 +29,8 @@ DapClient::DapClient(QObject *parent)
         if (error != QProcess::FailedToStart)
             return;
         m_pending.clear();
-        emit failedToStart(QStringLiteral("%1 (%2)").arg(platform::compilerProgram(), m_process.errorString()));
+        emit failedToStart(process_messages::startFailure(platform::compilerProgram(), m_process.workingDirectory(),
+                                                          m_process.errorString()));
     });
 }
 

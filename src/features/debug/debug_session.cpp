@@ -1,5 +1,6 @@
 #include "features/debug/debug_session.h"
 
+#include "core/platform.h"
 #include "features/debug/dap_client.h"
 
 #include <QDir>
@@ -63,6 +64,7 @@ bool DebugSession::start(const QString &programPath, const QList<int> &breakpoin
     m_programPath = QDir::toNativeSeparators(QFileInfo(programPath).absoluteFilePath());
     m_launchBreakpoints = breakpointLines;
     m_exitCode.reset();
+    m_terminated = false;
     m_client = new DapClient(this);
     connect(m_client, &DapClient::started, this, [this] {
         m_client->send(QStringLiteral("initialize"),
@@ -78,7 +80,13 @@ bool DebugSession::start(const QString &programPath, const QList<int> &breakpoin
         finish();
     });
     connect(m_client, &DapClient::eventReceived, this, &DebugSession::onEvent);
-    connect(m_client, &DapClient::finished, this, &DebugSession::finish);
+    connect(m_client, &DapClient::finished, this, [this] {
+        // An adapter that ends before its program did has crashed or was killed.
+        if (!m_terminated)
+            emit failed(QStringLiteral("डिबगर (%1 debug) बीचमै बन्द भयो, त्यसैले डिबग सत्र सकियो।")
+                            .arg(platform::compilerProgram()));
+        finish();
+    });
     setState(DebugState::starting);
     m_client->start(QFileInfo(m_programPath).absolutePath());
     return true;
@@ -163,6 +171,7 @@ void DebugSession::onEvent(const QString &event, const QJsonObject &body)
     } else if (event == QLatin1String("exited")) {
         m_exitCode = body.value(QStringLiteral("exitCode")).toInt();
     } else if (event == QLatin1String("terminated")) {
+        m_terminated = true;
         // The adapter exits after disconnect; finish() follows its end.
         if (m_client)
             m_client->send(QStringLiteral("disconnect"));

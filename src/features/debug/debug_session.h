@@ -95,7 +95,8 @@ signals:
     // The program waits for a line nobody has typed yet (true), or no longer.
     void inputWaitChanged(bool waiting);
     void breakpointsPlaced(const QString &path, const QList<PlacedBreakpoint> &placed);
-    // The adapter could not be started or refused the program.
+    // The adapter could not be started, refused the program, or ended in the
+    // middle of the session (the session then ends too).
     void failed(const QString &message);
     // The session is over; the exit code when the program ended by itself.
     void ended(std::optional<int> exitCode);
@@ -116,6 +117,8 @@ private:
     QString m_programPath;
     QList<int> m_launchBreakpoints;
     std::optional<int> m_exitCode;
+    // The adapter said the session is over; its exit is expected from then on.
+    bool m_terminated = false;
     int m_stopCount = 0;
     QList<DebugFrame> m_frames;
     int m_selectedFrame = -1;

@@ -4,7 +4,10 @@
 #include "core/theme.h"
 #include "features/debug/variables_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 VariablesView::VariablesView(VariablesModel &model, Theme &theme, QWidget *parent)
     : QTreeView(parent)
@@ -41,6 +44,18 @@ void VariablesView::reopenChildren(const QModelIndex &parent)
         if (m_model.hasChildren(child) && m_open.value(child.data(VariablesModel::pathRole).toString(), scope))
             expand(child);
     }
+}
+
+void VariablesView::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    if (!event->matches(QKeySequence::Copy) || !current.isValid()) {
+        QTreeView::keyPressEvent(event);
+        return;
+    }
+    const QString name = current.siblingAtColumn(VariablesModel::nameColumn).data().toString();
+    const QString value = current.siblingAtColumn(VariablesModel::valueColumn).data().toString();
+    QGuiApplication::clipboard()->setText(value.isEmpty() ? name : name + QStringLiteral(" = ") + value);
 }
 
 void VariablesView::applyTheme()

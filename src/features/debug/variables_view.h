@@ -9,12 +9,16 @@ class VariablesModel;
 // A tree of variables (or watch expressions) with their values. Rows the
 // user opened open again when the next stop brings them back, so a list
 // being filled by a loop stays in view while stepping; scopes start open.
+// Ctrl+C copies the current row as "name = value".
 class VariablesView : public QTreeView
 {
     Q_OBJECT
 
 public:
     VariablesView(VariablesModel &model, Theme &theme, QWidget *parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void reopenChildren(const QModelIndex &parent);
