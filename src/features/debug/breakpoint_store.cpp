@@ -1,6 +1,7 @@
 #include "features/debug/breakpoint_store.h"
 
 #include "core/paths.h"
+#include "features/project/file_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -103,10 +103,5 @@ void BreakpointStore::save() const
         all.remove(m_root);
     else
         all.insert(m_root, files);
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return;
-    output.write(QJsonDocument(all).toJson(QJsonDocument::Compact));
-    if (output.flush())
-        output.commit();
+    file_writer::writeAll(file, QJsonDocument(all).toJson(QJsonDocument::Compact));
 }
