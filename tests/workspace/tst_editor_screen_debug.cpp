@@ -11,6 +11,7 @@
 #include "features/run/bottom_panel.h"
 #include "features/workspace/editor_tool_bar.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStandardPaths>
@@ -32,6 +33,8 @@ const QByteArray loop = "राख जम्मा = 0\n"     // 1
 
 const QByteArray endless = "राख क = 0\nजबसम्म सत्य\n    क = क + 1\nअन्त्य\n";
 
+const QByteArray failing = "राख स = [1, 2]\nराख i = 5\nलेख स[i]\n";
+
 const QString globals = QStringLiteral("विश्वव्यापी चलहरू");
 
 } // namespace
@@ -49,6 +52,8 @@ private slots:
     void stopEndsTheSession();
     void onlyTarvikSourcesAreDebugged();
     void stoppedInAnotherTabOpensIt();
+    void runtimeErrorStopsAtItsLine();
+    void debuggerThatDiesIsToldOnce();
 
 private:
     QWidget *workspace() const { return f->screen->findChild<QWidget *>(QStringLiteral("workspace")); }
@@ -73,6 +78,7 @@ void TstEditorScreenDebug::init()
     f = std::make_unique<EditorScreenFixture>();
     QVERIFY(f->setUp({{QStringLiteral("loop.tvk"), loop},
                       {QStringLiteral("endless.tvk"), endless},
+                      {QStringLiteral("failing.tvk"), failing},
                       {QStringLiteral("notes.txt"), "क = 1\n"}}));
     f->openTab(QStringLiteral("loop.tvk"));
     QTRY_VERIFY(f->editor());
@@ -215,6 +221,39 @@ void TstEditorScreenDebug::stoppedInAnotherTabOpensIt()
     QCOMPARE(f->project.activePath(), std::optional<QString>(f->path(QStringLiteral("loop.tvk"))));
     QCOMPARE(marks().executionLine(), 3);
     QCOMPARE(marks().breakpointLines(), QList<int>{5});
+}
+
+void TstEditorScreenDebug::runtimeErrorStopsAtItsLine()
+{
+    f->openTab(QStringLiteral("failing.tvk"));
+    QTRY_VERIFY(f->editor()->document()->toPlainText().startsWith(QStringLiteral("राख स")));
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QCOMPARE(marks().executionLine(), 3);
+    auto *panel = f->screen->findChild<DebugSidePanel *>();
+    QCOMPARE(panel->statusLabel()->text(), QStringLiteral("त्रुटिमा रोकिएको"));
+    QTRY_COMPARE(valueOf(*panel->variablesModel(), {globals, QStringLiteral("i")}), QStringLiteral("5"));
+    auto *console = f->screen->findChild<DebugConsole *>();
+    QTRY_VERIFY(console->text().contains(QStringLiteral("त्रुटिमा रोकियो: ")));
+    // Going on ends the program as a run would.
+    QTest::keyClick(workspace(), Qt::Key_F10);
+    QTRY_COMPARE_WITH_TIMEOUT(session().state(), DebugState::idle, timeoutMs);
+    QTRY_VERIFY(console->text().endsWith(QStringLiteral("प्रोग्राम सकियो (निकास कोड 1)\n")));
+    QCOMPARE(marks().executionLine(), 0);
+}
+
+void TstEditorScreenDebug::debuggerThatDiesIsToldOnce()
+{
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    killProcess(session().adapterProcessId());
+    QTRY_COMPARE_WITH_TIMEOUT(session().state(), DebugState::idle, timeoutMs);
+    auto *console = f->screen->findChild<DebugConsole *>();
+    QTRY_COMPARE(console->text().count(QStringLiteral("बीचमै बन्द भयो")), 1);
+    QVERIFY(!f->screen->findChild<DebugSidePanel *>()->isVisible());
+    QCOMPARE(marks().executionLine(), 0);
+    // F6 starts a new session.
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QCOMPARE(marks().executionLine(), 1);
 }
 
 QTEST_MAIN(TstEditorScreenDebug)
