@@ -41,35 +41,31 @@ DebugController::DebugController(DebugSession &session, BreakpointStore &store, 
     });
 }
 
+// Only a document that was shown has its file's breakpoints.
 LineMarks *DebugController::marksOf(const QString &path) const
 {
     QTextDocument *document = m_documentOf(path);
-    return document ? &LineMarks::of(*document) : nullptr;
+    return document && m_paths.value(document) == path ? &LineMarks::of(*document) : nullptr;
 }
 
-void DebugController::watch(const QString &path, QTextDocument &document)
+void DebugController::documentShown(const QString &path, QTextDocument &document)
 {
     const bool known = m_paths.contains(&document);
     m_paths.insert(&document, path);
-    if (known)
-        return;
-    LineMarks &marks = LineMarks::of(document);
-    connect(&marks, &LineMarks::breakpointsChanged, this, [this, doc = &document] { onBreakpointsChanged(doc); });
-    connect(&document, &QObject::destroyed, this, [this, doc = &document] { m_paths.remove(doc); });
-}
-
-void DebugController::textLoaded(const QString &path, QTextDocument &document)
-{
-    watch(path, document);
-    m_applyingStore = true;
-    LineMarks::of(document).setBreakpointLines(m_store.lines(path));
-    m_applyingStore = false;
+    if (!known) {
+        LineMarks &marks = LineMarks::of(document);
+        m_applyingStore = true;
+        marks.setBreakpointLines(m_store.lines(path));
+        m_applyingStore = false;
+        connect(&marks, &LineMarks::breakpointsChanged, this, [this, doc = &document] { onBreakpointsChanged(doc); });
+        connect(&document, &QObject::destroyed, this, [this, doc = &document] { m_paths.remove(doc); });
+    }
     showMarks(path);
 }
 
 void DebugController::recordBreakpoints(const QString &path)
 {
-    if (LineMarks *marks = marksOf(path); marks && m_paths.value(m_documentOf(path)) == path)
+    if (const LineMarks *marks = marksOf(path))
         m_store.setLines(path, marks->breakpointLines());
 }
 
@@ -99,8 +95,7 @@ void DebugController::onBreakpointsPlaced(const QString &path, const QList<Place
 bool DebugController::start(const QString &path)
 {
     const LineMarks *marks = marksOf(path);
-    const QList<int> lines = marks && m_paths.value(m_documentOf(path)) == path ? marks->breakpointLines()
-                                                                                : m_store.lines(path);
+    const QList<int> lines = marks ? marks->breakpointLines() : m_store.lines(path);
     m_lastStop.reset();
     return m_session.start(path, lines);
 }

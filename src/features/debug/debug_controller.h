@@ -15,8 +15,8 @@ class DebugSession;
 class LineMarks;
 class QTextDocument;
 
-// Ties the debug session to the documents the editor shows. Breakpoints set
-// in a document go to the store and, while its program is debugged, to the
+// Ties the debug session to the documents of the open files (one each, kept
+// while the project is open). Breakpoints set in a document go to the store and, while its program is debugged, to the
 // adapter, which may move them to the next statement. Where the program
 // stops is announced so the screen can open the file, and marked in its
 // document. After a step the values of the names on the line that ran are
@@ -32,11 +32,12 @@ public:
     DebugController(DebugSession &session, BreakpointStore &store, DocumentLookup documentOf,
                     QObject *parent = nullptr);
 
-    // The document has (again) been given the file's text: it gets the
-    // file's breakpoints, and the stopped line and note that lie in it.
-    void textLoaded(const QString &path, QTextDocument &document);
+    // The file's document, with all its text, is shown: the first time, it
+    // gets the file's stored breakpoints; every time, the stopped line and
+    // note that lie in it. The document keeps its marks from then on.
+    void documentShown(const QString &path, QTextDocument &document);
     // The breakpoints of the file's document as they stand go to the store
-    // (the file was saved, or its text is about to leave the document).
+    // (the file was saved: the lines match the file again).
     void recordBreakpoints(const QString &path);
 
     // Debugs the file with its breakpoints; false while a session is on.
@@ -61,7 +62,6 @@ private:
     };
 
     LineMarks *marksOf(const QString &path) const;
-    void watch(const QString &path, QTextDocument &document);
     void onBreakpointsChanged(QTextDocument *document);
     void onBreakpointsPlaced(const QString &path, const QList<PlacedBreakpoint> &placed);
     void onStopped();
@@ -75,7 +75,7 @@ private:
     DebugSession &m_session;
     BreakpointStore &m_store;
     DocumentLookup m_documentOf;
-    // The file each document that was shown holds.
+    // The file each document that was shown holds; it has its breakpoints.
     QHash<QTextDocument *, QString> m_paths;
     bool m_applyingStore = false;
     bool m_stepping = false;

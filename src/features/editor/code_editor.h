@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRgb>
 
+class EditorDocument;
 class HighlightController;
 class LineMarks;
 class LineNumberGutter;
@@ -13,7 +14,12 @@ class QPainter;
 class QPropertyAnimation;
 class Theme;
 
-// QPlainTextEdit on controller.document(), gutter child, soft tabs, selection kept in sync with the controller both ways.
+// A QPlainTextEdit on one document for its whole life (the one the controller
+// shows when the editor is made), with a gutter, soft tabs, find and bracket
+// marks. While its document is the controller's, the selection is kept in
+// sync with the controller both ways. The workspace keeps one editor per open
+// tab, so a tab switch only brings another editor to the front; an editor
+// that goes leaves its scroll position with its document.
 class CodeEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -74,6 +80,9 @@ private:
     void updateGutterGeometry();
     void onBlockCountChanged();
     void onUpdateRequest(const QRect &rect, int dy);
+    // The controller shows this editor's document.
+    bool isCurrent() const;
+    void onControllerValueChanged();
     void handleTab(QKeyEvent *event);
     void syncSelectionToController();
     void syncSelectionFromController();
@@ -86,6 +95,7 @@ private:
     void paintNote(QPainter &painter);
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
+    QPointer<EditorDocument> m_state;           // null once the document is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
