@@ -52,6 +52,7 @@ private slots:
     void stopEndsTheSession();
     void onlyTarvikSourcesAreDebugged();
     void stoppedInAnotherTabOpensIt();
+    void closedTabKeepsItsBreakpoints();
     void runtimeErrorStopsAtItsLine();
     void debuggerThatDiesIsToldOnce();
 
@@ -221,6 +222,25 @@ void TstEditorScreenDebug::stoppedInAnotherTabOpensIt()
     QCOMPARE(f->project.activePath(), std::optional<QString>(f->path(QStringLiteral("loop.tvk"))));
     QCOMPARE(marks().executionLine(), 3);
     QCOMPARE(marks().breakpointLines(), QList<int>{5});
+}
+
+void TstEditorScreenDebug::closedTabKeepsItsBreakpoints()
+{
+    const QString path = f->path(QStringLiteral("loop.tvk"));
+    caretToLine(4);
+    QTest::keyClick(f->editor(), Qt::Key_F9);
+    caretToLine(1);
+    EditorScreenFixture::typeText(f->editor(), QStringLiteral("# नयाँ"));
+    QTest::keyClick(f->editor(), Qt::Key_Return);
+    f->project.closeTab(path);
+    QTRY_VERIFY(!f->editor());
+    f->openTab(QStringLiteral("loop.tvk"));
+    QTRY_VERIFY(f->editor());
+    QCOMPARE(marks().breakpointLines(), QList<int>{5});
+    // F6 saves the unsaved line first: the program stops where the dot is.
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QCOMPARE(marks().executionLine(), 5);
+    QCOMPARE(f->screen->breakpoints().lines(path), QList<int>{5});
 }
 
 void TstEditorScreenDebug::runtimeErrorStopsAtItsLine()

@@ -166,6 +166,8 @@ int LineMarks::noteLine() const
 
 void LineMarks::setNote(int line, const QString &text)
 {
+    if (text == m_noteText && (text.isEmpty() || line == noteLine()))
+        return;
     m_note = text.isEmpty() ? QTextCursor() : cursorAtLine(line);
     m_noteText = m_note.isNull() ? QString() : text;
     emit changed();
