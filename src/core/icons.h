@@ -29,6 +29,7 @@ inline constexpr char16_t description = 0xe873;
 inline constexpr char16_t edit = 0xe3c9;
 inline constexpr char16_t editNote = 0xe745;
 inline constexpr char16_t expandMore = 0xe5cf;
+inline constexpr char16_t fiberManualRecord = 0xe061;
 inline constexpr char16_t fileOpen = 0xeaf3;
 inline constexpr char16_t findReplace = 0xe881;
 inline constexpr char16_t folder = 0xe2c7;

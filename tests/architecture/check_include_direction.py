@@ -17,9 +17,10 @@ ALLOWED = {
     "terminal": set(),
     "commands": set(),
     "run": {"terminal", "project"},
+    "debug": {"editor", "project"},
     "explorer": {"project"},
     "welcome": {"project", "commands"},
-    "workspace": {"project", "editor", "terminal", "commands", "run", "explorer", "welcome"},
+    "workspace": {"project", "editor", "terminal", "commands", "run", "debug", "explorer", "welcome"},
 }
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

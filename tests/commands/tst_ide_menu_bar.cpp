@@ -68,6 +68,9 @@ const QStringList alwaysEnabled = {
     QStringLiteral("जुम इन"),       QStringLiteral("जुम आउट"),           QStringLiteral("जुम रिसेट"),
     QStringLiteral("IDE बारेमा")};
 
+const QStringList debugPausedOnly = {QStringLiteral("अगाडि बढ्नुहोस्"), QStringLiteral("अर्को लाइन"),
+                                     QStringLiteral("कार्यभित्र पस्नुहोस्"), QStringLiteral("कार्यबाट निस्कनुहोस्")};
+
 const QStringList projectBound = {QStringLiteral("फाइल खोल्नुहोस्"), QStringLiteral("कमाण्ड प्यालेट"),
                                   QStringLiteral("नयाँ फाइल"), QStringLiteral("नयाँ फोल्डर"),
                                   QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्")};
@@ -107,7 +110,7 @@ void TstIdeMenuBar::menusInOrder()
         titles.append(title->text());
     QCOMPARE(titles, (QStringList{QStringLiteral("फाइल"), QStringLiteral("सम्पादन"), QStringLiteral("दृश्य"),
                                   QStringLiteral("चलाउनुहोस्"), QStringLiteral("सहायता")}));
-    QCOMPARE(items(bar).size(), 30);
+    QCOMPARE(items(bar).size(), 36);
 }
 
 void TstIdeMenuBar::shownShortcuts_data()
@@ -126,6 +129,12 @@ void TstIdeMenuBar::shownShortcuts_data()
     QTest::newRow("compile") << "कम्पाइल गर्नुहोस्" << "F7";
     QTest::newRow("run in terminal") << "टर्मिनलमा चलाउनुहोस्" << "Ctrl+F5";
     QTest::newRow("stop") << "रोक्नुहोस्" << "Shift+F5";
+    QTest::newRow("debug") << "डिबग सुरु गर्नुहोस्" << "F6";
+    QTest::newRow("continue shows the debug key") << "अगाडि बढ्नुहोस्" << "F6";
+    QTest::newRow("step over") << "अर्को लाइन" << "F10";
+    QTest::newRow("step into") << "कार्यभित्र पस्नुहोस्" << "F11";
+    QTest::newRow("step out") << "कार्यबाट निस्कनुहोस्" << "Shift+F11";
+    QTest::newRow("toggle breakpoint") << "ब्रेकपोइन्ट टगल" << "F9";
 }
 
 void TstIdeMenuBar::shownShortcuts()
@@ -144,6 +153,7 @@ void TstIdeMenuBar::enabledStates_data()
 {
     QTest::addColumn<bool>("hasProject");
     QTest::addColumn<bool>("hasActiveFile");
+    QTest::addColumn<bool>("debugPaused");
     QTest::addColumn<QStringList>("enabled");
 
     QStringList all;
@@ -153,23 +163,28 @@ void TstIdeMenuBar::enabledStates_data()
     for (const QAction *action : items(bar))
         all.append(labelOf(action));
 
-    QTest::newRow("welcome screen") << false << false << alwaysEnabled;
+    QTest::newRow("welcome screen") << false << false << false << alwaysEnabled;
     QStringList workspace = alwaysEnabled + projectBound;
     workspace.sort();
-    QTest::newRow("workspace without active file") << true << false << workspace;
+    QTest::newRow("workspace without active file") << true << false << false << workspace;
     all.sort();
-    QTest::newRow("workspace with active file") << true << true << all;
+    QStringList notPaused = all;
+    for (const QString &label : debugPausedOnly)
+        notPaused.removeOne(label);
+    QTest::newRow("workspace with active file") << true << true << false << notPaused;
+    QTest::newRow("program paused in the debugger") << true << true << true << all;
 }
 
 void TstIdeMenuBar::enabledStates()
 {
     QFETCH(bool, hasProject);
     QFETCH(bool, hasActiveFile);
+    QFETCH(bool, debugPaused);
     QFETCH(QStringList, enabled);
     QStringList ran;
     const auto commands = recordingCommands(ran);
     IdeMenuBar bar(m_theme, *commands);
-    commands->setState({hasProject, hasActiveFile});
+    commands->setState({hasProject, hasActiveFile, debugPaused});
     QStringList actual = enabledLabels(bar);
     actual.sort();
     enabled.sort();

@@ -13,10 +13,12 @@
                                    a digest of the screen rectangle, then for each colour
                                    how many of its pixels are that colour (each channel
                                    within 24), all on one line
+  xhelper.py clipboard             the clipboard's text (UTF-8), as an application pasting it gets it
 """
 import hashlib
 import struct
 import sys
+import time
 import zlib
 
 from Xlib import X, display, protocol
@@ -154,6 +156,30 @@ def region(x, y, width, height, *colours):
     print(hashlib.md5(rgb).hexdigest(), *counts)
 
 
+def clipboard():
+    """Asks the clipboard's owner for its text and waits (at most 5 s) for the answer."""
+    d = display.Display()
+    screen = d.screen()
+    window = screen.root.create_window(0, 0, 1, 1, 0, screen.root_depth)
+    target = d.intern_atom("UTF8_STRING")
+    slot = d.intern_atom("XHELPER_CLIPBOARD")
+    window.convert_selection(d.intern_atom("CLIPBOARD"), target, slot, X.CurrentTime)
+    d.flush()
+    deadline = time.time() + 5
+    while time.time() < deadline:
+        while d.pending_events():
+            event = d.next_event()
+            if event.type != X.SelectionNotify:
+                continue
+            if event.property == X.NONE:
+                sys.exit(1)
+            value = window.get_full_property(slot, X.AnyPropertyType).value
+            sys.stdout.write((value if isinstance(value, bytes) else bytes(value)).decode("utf-8"))
+            return
+        time.sleep(0.02)
+    sys.exit(1)
+
+
 if __name__ == "__main__":
     command, arguments = sys.argv[1], sys.argv[2:]
     if command == "count-color":
@@ -161,4 +187,5 @@ if __name__ == "__main__":
     elif command == "same-area":
         same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
     else:
-        {"screenshot": screenshot, "close": close, "column": column, "region": region}[command](*arguments)
+        {"screenshot": screenshot, "close": close, "column": column, "region": region,
+         "clipboard": clipboard}[command](*arguments)

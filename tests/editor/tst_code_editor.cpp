@@ -1,6 +1,7 @@
 #include "features/editor/code_editor.h"
 #include "features/editor/document_highlighter.h"
 #include "features/editor/highlight_controller.h"
+#include "features/editor/line_marks.h"
 
 #include "core/assets.h"
 #include "core/theme.h"
@@ -94,6 +95,10 @@ private slots:
     void ctrlWheelIsLeftToTheApplication();
     void copyKeepsCarriageReturns();
     void controllerGoingFirstLeavesEditorUsable();
+    void gutterClickTogglesBreakpoint();
+    void breakpointsStayWhenLinesAreTypedAbove();
+    void stoppedLineHasArrowAndHighlight();
+    void noteIsDrawnAfterItsLine();
 };
 
 void TstCodeEditor::initTestCase()
@@ -426,6 +431,71 @@ void TstCodeEditor::controllerGoingFirstLeavesEditorUsable()
     QTest::keyClick(editor, Qt::Key_Right);
     editor->repaint();
     delete editor;
+}
+
+void TstCodeEditor::gutterClickTogglesBreakpoint()
+{
+    Fixture f(numberedLines(5));
+    const QList<CodeEditor::GutterRow> rows = f.editor->visibleGutterRows();
+    const QPoint third(f.theme.px(8), rows.at(2).top + rows.at(2).height / 2);
+    QTest::mouseClick(f.editor->gutter(), Qt::LeftButton, {}, third);
+    QCOMPARE(LineMarks::of(*f.editor->document()).breakpointLines(), QList<int>{3});
+    QVERIFY(f.editor->visibleGutterRows().at(2).breakpoint);
+    QVERIFY(!f.editor->visibleGutterRows().at(1).breakpoint);
+    QTest::mouseClick(f.editor->gutter(), Qt::LeftButton, {}, third);
+    QVERIFY(LineMarks::of(*f.editor->document()).breakpointLines().isEmpty());
+}
+
+void TstCodeEditor::breakpointsStayWhenLinesAreTypedAbove()
+{
+    Fixture f(numberedLines(5));
+    f.controller.setSelection(f.editor->document()->findBlockByNumber(3).position(),
+                              f.editor->document()->findBlockByNumber(3).position());
+    f.editor->toggleBreakpointAtCaret();
+    QCOMPARE(LineMarks::of(*f.editor->document()).breakpointLines(), QList<int>{4});
+    // Enter at the start of the line itself, then a new line typed at the top.
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    f.controller.setSelection(0, 0);
+    QTest::keyClicks(f.editor, QStringLiteral("x = 0"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QCOMPARE(LineMarks::of(*f.editor->document()).breakpointLines(), QList<int>{6});
+    QCOMPARE(f.editor->document()->findBlockByNumber(5).text(), QStringLiteral("line 4 = 4"));
+    QVERIFY(f.editor->visibleGutterRows().at(5).breakpoint);
+    // Deleting the line above moves it back up.
+    QTextCursor above(f.editor->document()->findBlockByNumber(4));
+    above.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+    above.removeSelectedText();
+    QCOMPARE(LineMarks::of(*f.editor->document()).breakpointLines(), QList<int>{5});
+}
+
+void TstCodeEditor::stoppedLineHasArrowAndHighlight()
+{
+    Fixture f(numberedLines(5));
+    LineMarks::of(*f.editor->document()).setExecutionLine(2);
+    QVERIFY(f.editor->visibleGutterRows().at(1).execution);
+    QVERIFY(!f.editor->visibleGutterRows().at(0).execution);
+    const QList<QTextEdit::ExtraSelection> selections = f.editor->extraSelections();
+    QCOMPARE(selections.size(), 1);
+    QCOMPARE(background(selections.first()), CodeEditor::executionLineBackground);
+    QCOMPARE(selections.first().cursor.blockNumber(), 1);
+    LineMarks::of(*f.editor->document()).setExecutionLine(0);
+    QVERIFY(f.editor->extraSelections().isEmpty());
+}
+
+void TstCodeEditor::noteIsDrawnAfterItsLine()
+{
+    Fixture f(QStringLiteral("a\nक = क + ख\nb"));
+    QVERIFY(f.editor->noteRect().isNull());
+    LineMarks::of(*f.editor->document()).setNote(2, QStringLiteral("क = 5, ख = 7"));
+    const QRect note = f.editor->noteRect();
+    QVERIFY(!note.isEmpty());
+    const QTextBlock line = f.editor->document()->findBlockByNumber(1);
+    QTextCursor end(line);
+    end.movePosition(QTextCursor::EndOfBlock);
+    const QRect textEnd = f.editor->cursorRect(end);
+    QVERIFY(note.left() > textEnd.right());
+    QVERIFY2(note.top() >= textEnd.top() - 2 && note.bottom() <= textEnd.bottom() + 2,
+             qPrintable(QStringLiteral("%1 %2 / %3 %4").arg(note.top()).arg(note.bottom()).arg(textEnd.top()).arg(textEnd.bottom())));
 }
 
 QTEST_MAIN(TstCodeEditor)

@@ -136,7 +136,9 @@ void TstCommandPalette::filter_data()
     QTest::newRow("file matches ids only where they contain it") << "file" << QStringList{"new_file"};
     QTest::newRow("underscore") << "_"
                                 << QStringList{"new_project", "open_project", "quick_open", "new_file", "new_folder",
-                                               "goto_line", "toggle_comment", "close_tab", "run_in_terminal"};
+                                               "goto_line", "toggle_comment", "close_tab", "run_in_terminal",
+                                               "debug_continue", "step_over", "step_into", "step_out",
+                                               "toggle_breakpoint"};
     QTest::newRow("devanagari label") << QStringLiteral("फाइल") << QStringList{"quick_open", "new_file", "save"};
     QTest::newRow("no match") << "xyz" << QStringList{};
 }
@@ -257,13 +259,15 @@ void TstCommandPalette::shortcutsShownForTheirCommands()
     QHash<QString, std::optional<QString>> shortcuts;
     for (const auto &entry : CommandPaletteDialog::commands())
         shortcuts.insert(entry.id, entry.shortcut);
-    QCOMPARE(CommandPaletteDialog::commands().size(), 18);
+    QCOMPARE(CommandPaletteDialog::commands().size(), 24);
     QCOMPARE(shortcuts.value(QStringLiteral("terminal")), std::optional<QString>(QStringLiteral("Ctrl+`")));
     QCOMPARE(shortcuts.value(QStringLiteral("toggle_comment")), std::optional<QString>(QStringLiteral("Ctrl+/")));
     QCOMPARE(shortcuts.value(QStringLiteral("samples")), std::nullopt);
     QCOMPARE(shortcuts.value(QStringLiteral("about")), std::nullopt);
     QCOMPARE(shortcuts.value(QStringLiteral("stop")), std::optional<QString>(QStringLiteral("Shift+F5")));
     QCOMPARE(shortcuts.value(QStringLiteral("run_in_terminal")), std::optional<QString>(QStringLiteral("Ctrl+F5")));
+    QCOMPARE(shortcuts.value(QStringLiteral("debug")), std::optional<QString>(QStringLiteral("F6")));
+    QCOMPARE(shortcuts.value(QStringLiteral("step_out")), std::optional<QString>(QStringLiteral("Shift+F11")));
 }
 
 void TstCommandPalette::choosingTerminalTwiceTogglesThePanelBack()

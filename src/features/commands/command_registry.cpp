@@ -79,6 +79,8 @@ bool CommandRegistry::isMet(CommandRequirement requirement) const
         return m_state.hasProject;
     case CommandRequirement::activeFile:
         return m_state.hasActiveFile;
+    case CommandRequirement::debugPaused:
+        return m_state.debugPaused;
     }
     return false;
 }

@@ -15,6 +15,8 @@ struct CommandState
 {
     bool hasProject = false;
     bool hasActiveFile = false;
+    // A program under the debugger is stopped between two statements.
+    bool debugPaused = false;
     friend bool operator==(const CommandState &, const CommandState &) = default;
 };
 

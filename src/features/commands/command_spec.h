@@ -5,7 +5,7 @@
 #include <QString>
 
 // When a command can be chosen from the menus.
-enum class CommandRequirement { always, project, activeFile };
+enum class CommandRequirement { always, project, activeFile, debugPaused };
 
 // The drop-down menu that lists a command, left to right; none for commands
 // reached only by their keys or the palette.

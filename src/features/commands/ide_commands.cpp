@@ -127,6 +127,27 @@ QList<CommandSpec> runAndViewCommands()
     };
 }
 
+// F6 starts a session, or goes on while it is stopped: the continue item only
+// shows the key.
+QList<CommandSpec> debugCommands()
+{
+    using enum CommandMenu;
+    return {
+        command(QStringLiteral("debug"), QStringLiteral("डिबग सुरु गर्नुहोस्"), icons::bugReport, QStringLiteral("F6"),
+                {QKeySequence(Qt::Key_F6)}, activeFile, run, 1, true),
+        command(QStringLiteral("debug_continue"), QStringLiteral("अगाडि बढ्नुहोस्"), icons::playArrow,
+                QStringLiteral("F6"), {}, debugPaused, run, 1, true),
+        command(QStringLiteral("step_over"), QStringLiteral("अर्को लाइन"), icons::redo, QStringLiteral("F10"),
+                {QKeySequence(Qt::Key_F10)}, debugPaused, run, 1, true),
+        command(QStringLiteral("step_into"), QStringLiteral("कार्यभित्र पस्नुहोस्"), icons::arrowDownward,
+                QStringLiteral("F11"), {QKeySequence(Qt::Key_F11)}, debugPaused, run, 1, true),
+        command(QStringLiteral("step_out"), QStringLiteral("कार्यबाट निस्कनुहोस्"), icons::arrowUpward,
+                QStringLiteral("Shift+F11"), {Qt::SHIFT | Qt::Key_F11}, debugPaused, run, 1, true),
+        command(QStringLiteral("toggle_breakpoint"), QStringLiteral("ब्रेकपोइन्ट टगल"), icons::fiberManualRecord,
+                QStringLiteral("F9"), {QKeySequence(Qt::Key_F9)}, activeFile, run, 2, true),
+    };
+}
+
 // Reached by their keys only; in the code editor Delete stays with the text.
 QList<CommandSpec> explorerKeyCommands()
 {
@@ -144,7 +165,8 @@ QList<CommandSpec> explorerKeyCommands()
 const QList<CommandSpec> &all()
 {
     static const QList<CommandSpec> commands =
-        fileCommands() + editCommands() + lineAndTabCommands() + runAndViewCommands() + explorerKeyCommands();
+        fileCommands() + editCommands() + lineAndTabCommands() + runAndViewCommands() + debugCommands()
+        + explorerKeyCommands();
     return commands;
 }
 

@@ -7,6 +7,7 @@
 #include "features/editor/editor_document.h"
 #include "features/editor/editor_row_layout.h"
 #include "features/editor/highlight_controller.h"
+#include "features/editor/line_marks.h"
 #include "features/editor/line_number_gutter.h"
 #include "features/editor/text_edits.h"
 
@@ -31,6 +32,7 @@ constexpr double lineHeightFactor = 1.43;
 constexpr int revealDurationMs = 140;
 constexpr double revealTopGap = 24;   // logical pixels left above the revealed line
 constexpr double revealLeftGap = 32;  // logical pixels left of the revealed column
+constexpr double noteGap = 24;        // logical pixels between a line's text and its note
 
 void animateScrollBar(QPointer<QPropertyAnimation> &animation, QScrollBar *bar, int target)
 {
@@ -64,6 +66,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     setPalette(colours);
 
     m_gutter = new LineNumberGutter(*this, theme);
+    watchLineMarks();
 
     connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::onUpdateRequest);
     connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::onBlockCountChanged);
@@ -111,6 +114,34 @@ void CodeEditor::onControllerValueChanged()
 QWidget *CodeEditor::gutter() const
 {
     return m_gutter;
+}
+
+// The marks belong to the document shown; the editor repaints when they change.
+void CodeEditor::watchLineMarks()
+{
+    if (m_lineMarks)
+        m_lineMarks->disconnect(this);
+    m_lineMarks = &LineMarks::of(*document());
+    connect(m_lineMarks, &LineMarks::changed, this, &CodeEditor::onLineMarksChanged);
+    onLineMarksChanged();
+}
+
+void CodeEditor::onLineMarksChanged()
+{
+    m_gutter->update();
+    viewport()->update();
+    refreshFindMarks();
+}
+
+void CodeEditor::toggleBreakpoint(int blockNumber)
+{
+    if (m_lineMarks && m_controller && m_controller->highlightSyntax())
+        m_lineMarks->toggleBreakpoint(document()->findBlockByNumber(blockNumber));
+}
+
+void CodeEditor::toggleBreakpointAtCaret()
+{
+    toggleBreakpoint(textCursor().blockNumber());
 }
 
 void CodeEditor::applyTheme()
@@ -171,6 +202,7 @@ QList<CodeEditor::GutterRow> CodeEditor::visibleGutterRows() const
 {
     QList<GutterRow> rows;
     const auto *layout = qobject_cast<EditorRowLayout *>(document()->documentLayout());
+    const int executionBlock = m_lineMarks ? m_lineMarks->executionLine() - 1 : -1;
     const int bottomLimit = viewport()->height();
     QTextBlock block = firstVisibleBlock();
     qreal top = blockBoundingGeometry(block).translated(contentOffset()).top();
@@ -178,8 +210,13 @@ QList<CodeEditor::GutterRow> CodeEditor::visibleGutterRows() const
         const qreal blockHeight = blockBoundingRect(block).height();
         // The last block's rectangle also holds the bottom margin.
         const qreal rowHeight = layout && layout->rowHeight() > 0 ? layout->rowHeight() : blockHeight;
-        if (block.isVisible() && top + blockHeight >= 0)
-            rows.append(GutterRow{block.blockNumber() + 1, qRound(top), qRound(top + rowHeight) - qRound(top)});
+        if (block.isVisible() && top + blockHeight >= 0) {
+            GutterRow row{block.blockNumber() + 1, qRound(top), qRound(top + rowHeight) - qRound(top)};
+            row.breakpoint = m_lineMarks && m_lineMarks->hasBreakpoint(block);
+            row.unverified = row.breakpoint && m_lineMarks->isUnverified(block);
+            row.execution = block.blockNumber() == executionBlock;
+            rows.append(row);
+        }
         top += blockHeight;
         block = block.next();
     }
@@ -266,11 +303,44 @@ QRect CodeEditor::caretRect() const
 void CodeEditor::paintEvent(QPaintEvent *event)
 {
     QPlainTextEdit::paintEvent(event);
+    if (m_lineMarks && !m_lineMarks->noteText().isEmpty()) {
+        QPainter painter(viewport());
+        paintNote(painter);
+    }
     if (m_caretVisible && hasFocus() && !isReadOnly()) {
         m_paintedCaret = caretRect();
         QPainter painter(viewport());
         painter.fillRect(m_paintedCaret, Qt::white);
     }
+}
+
+QRect CodeEditor::noteRect() const
+{
+    if (!m_lineMarks || m_lineMarks->noteLine() == 0)
+        return {};
+    const QTextBlock block = document()->findBlockByNumber(m_lineMarks->noteLine() - 1);
+    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    if (!block.isValid() || geometry.bottom() < 0 || geometry.top() > viewport()->height())
+        return {};
+    // Where the layout draws the line's text: the block's place plus its own offset.
+    const QPointF origin = geometry.topLeft() + block.layout()->position();
+    const QTextLine line = block.layout()->lineAt(0);
+    if (!line.isValid())
+        return {};
+    const QFontMetrics metrics(font());
+    return QRect(qRound(origin.x() + line.naturalTextWidth() + m_theme.pxF(noteGap)), qRound(origin.y() + line.y()),
+                 metrics.horizontalAdvance(m_lineMarks->noteText()), qRound(line.height()));
+}
+
+// The values of the line that has just run, in grey after its text.
+void CodeEditor::paintNote(QPainter &painter)
+{
+    const QRect rect = noteRect();
+    if (rect.isEmpty())
+        return;
+    painter.setFont(font());
+    painter.setPen(colors::of(colors::dimText));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_lineMarks->noteText());
 }
 
 void CodeEditor::restartCaretBlink()
@@ -386,6 +456,13 @@ void CodeEditor::refreshFindMarks()
             selections.append(selection);
         }
     }
+    if (m_lineMarks && m_lineMarks->executionLine() > 0) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(document()->findBlockByNumber(m_lineMarks->executionLine() - 1));
+        selection.format.setBackground(QColor::fromRgba(executionLineBackground));
+        selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        selections.prepend(selection);
+    }
     for (const int offset : std::as_const(m_bracketMarks)) {
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(document());
@@ -429,4 +506,18 @@ void CodeEditor::revealOffset(int offset)
         animateScrollBar(m_horizontalAnimation, horizontalScrollBar(),
                          qRound(std::max(0.0, x - m_theme.pxF(revealLeftGap))));
     });
+}
+
+void CodeEditor::ensureLineVisible(int blockNumber)
+{
+    const QTextBlock block = document()->findBlockByNumber(blockNumber);
+    if (!block.isValid())
+        return;
+    const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
+    const qreal row = geometry.height();
+    if (row <= 0 || (geometry.top() >= row && geometry.bottom() <= viewport()->height() - row))
+        return;
+    // The vertical scroll bar of a plain text edit counts lines.
+    const int visibleRows = std::max(1, int(viewport()->height() / row));
+    verticalScrollBar()->setValue(blockNumber - visibleRows / 2);
 }

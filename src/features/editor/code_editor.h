@@ -8,7 +8,9 @@
 
 class EditorDocument;
 class HighlightController;
+class LineMarks;
 class LineNumberGutter;
+class QPainter;
 class QPropertyAnimation;
 class Theme;
 
@@ -25,12 +27,17 @@ class CodeEditor : public QPlainTextEdit
 public:
     // The bracket next to the caret and its partner (.tvk files only).
     static constexpr QRgb bracketMatchBackground = 0x407C4DFF;
+    // The line where a debugged program is stopped.
+    static constexpr QRgb executionLineBackground = 0x33FFD54F;
 
     CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
     ~CodeEditor() override;
 
     // Scrolls the offset's line near the top and its column into view (animated).
     void revealOffset(int offset);
+    // Brings a line (0-based block number) to the middle of the view when it
+    // is not already in view; the view stays put while it is.
+    void ensureLineVisible(int blockNumber);
 
     // One row of the gutter: the 1-based line number and the row's vertical
     // extent in gutter coordinates (the same as its block in the viewport).
@@ -39,9 +46,21 @@ public:
         int number = 0;
         int top = 0;
         int height = 0;
+        bool breakpoint = false;
+        bool unverified = false; // a breakpoint the debugger could not place
+        bool execution = false;  // the program is stopped on this line
     };
     QList<GutterRow> visibleGutterRows() const;
     QWidget *gutter() const;
+
+    // Sets or removes the breakpoint of a line (0-based block number), as a
+    // click in the gutter does; F9 does it on the caret's line. Only Tarvik
+    // sources (with syntax colours) take breakpoints.
+    void toggleBreakpoint(int blockNumber);
+    void toggleBreakpointAtCaret();
+    // Where the note after a line is drawn, in viewport coordinates (empty
+    // when the note is not on screen).
+    QRect noteRect() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -71,6 +90,9 @@ private:
     void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
+    void watchLineMarks();
+    void onLineMarksChanged();
+    void paintNote(QPainter &painter);
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
     QPointer<EditorDocument> m_state;           // null once the document is gone
@@ -83,4 +105,5 @@ private:
     QRect m_paintedCaret;
     QPointer<QPropertyAnimation> m_verticalAnimation;
     QPointer<QPropertyAnimation> m_horizontalAnimation;
+    QPointer<LineMarks> m_lineMarks;
 };

@@ -50,7 +50,8 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Co
     , m_content(new QStackedWidget(this))
     , m_terminalSlot(new QWidget(m_content))
     , m_outputConsole(new ConsoleView(theme, compileLog, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
-    , m_debugConsole(new ConsoleView(theme, runLog, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_content))
+    , m_debugSlot(new QStackedWidget(m_content))
+    , m_debugConsole(new ConsoleView(theme, runLog, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_debugSlot))
 {
     setAttribute(Qt::WA_StyledBackground);
     setObjectName(QStringLiteral("bottomPanel"));
@@ -79,7 +80,8 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Co
     slotLayout->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(m_terminalSlot);
     m_content->addWidget(m_outputConsole);
-    m_content->addWidget(m_debugConsole);
+    m_debugSlot->addWidget(m_debugConsole);
+    m_content->addWidget(m_debugSlot);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -127,6 +129,23 @@ void BottomPanel::setCompileBusy(bool busy)
 void BottomPanel::setRunBusy(bool busy)
 {
     m_debugConsole->setBusy(busy);
+}
+
+void BottomPanel::setDebugSessionView(QWidget *view)
+{
+    m_debugSessionView = view;
+    m_debugSlot->addWidget(view);
+}
+
+void BottomPanel::showDebugSession(bool show)
+{
+    m_debugSlot->setCurrentWidget(show && m_debugSessionView ? m_debugSessionView.data()
+                                                             : static_cast<QWidget *>(m_debugConsole));
+}
+
+bool BottomPanel::isDebugSessionShown() const
+{
+    return m_debugSessionView && m_debugSlot->currentWidget() == m_debugSessionView;
 }
 
 void BottomPanel::applyTheme()

@@ -32,6 +32,11 @@ public:
     BottomPanelTab activeTab() const { return m_activeTab; }
     void setCompileBusy(bool busy);
     void setRunBusy(bool busy);
+    // The console of a debug session, shown in the debug console tab instead
+    // of the last run's output while showDebugSession is on.
+    void setDebugSessionView(QWidget *view);
+    void showDebugSession(bool show);
+    bool isDebugSessionShown() const;
 
     QToolButton *tabButton(BottomPanelTab tab) const;
     QToolButton *closeButton() const { return m_close; }
@@ -66,6 +71,8 @@ private:
     QStackedWidget *m_content;
     QWidget *m_terminalSlot;
     ConsoleView *m_outputConsole;
+    QStackedWidget *m_debugSlot;
     ConsoleView *m_debugConsole;
+    QPointer<QWidget> m_debugSessionView;
     QPointer<TerminalPanel> m_terminalPanel;
 };

@@ -10,6 +10,11 @@
 #include "features/commands/command_registry.h"
 #include "features/commands/ide_commands.h"
 #include "features/commands/ide_menu_bar.h"
+#include "features/debug/breakpoint_store.h"
+#include "features/debug/debug_console.h"
+#include "features/debug/debug_controller.h"
+#include "features/debug/debug_session.h"
+#include "features/debug/debug_side_panel.h"
 #include "features/editor/code_editor.h"
 #include "features/editor/find_bar.h"
 #include "features/editor/find_session.h"
@@ -43,6 +48,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTextBlock>
@@ -85,11 +91,22 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_editorController(new HighlightController(this))
     , m_explorerController(new ProjectExplorerController(this))
     , m_terminalManager(new TerminalManager(this))
+    , m_debugSession(new DebugSession(this))
+    , m_breakpoints(new BreakpointStore(this))
+    , m_debug(new DebugController(
+          *m_debugSession, *m_breakpoints,
+          [this](const QString &path) {
+              const TextBuffer *buffer = m_services.project.textBuffer(path);
+              return buffer ? buffer->document() : nullptr;
+          },
+          this))
     , m_commands(new CommandRegistry(ide_commands::all(), this))
     , m_compileLog(new ConsoleLog(this))
     , m_runLog(new ConsoleLog(this))
 {
     registerCommands();
+    connect(m_debug, &DebugController::locationShown, this, &EditorScreen::showDebugLocation);
+    connect(m_debugSession, &DebugSession::stateChanged, this, &EditorScreen::onDebugStateChanged);
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
     m_pages = new QStackedWidget(this);
@@ -184,7 +201,7 @@ QWidget *EditorScreen::buildEditorColumn()
 
     m_bottomPanel = createBottomPanel();
     QVBoxLayout *layout = column(editorColumn);
-    layout->addWidget(upper, 3);
+    layout->addWidget(withDebugPanel(upper), 3);
     layout->addWidget(divider(Qt::Horizontal, editorColumn));
     layout->addWidget(m_bottomPanel, 1);
     return editorColumn;
@@ -213,6 +230,12 @@ BottomPanel *EditorScreen::createBottomPanel()
     });
     connect(panel, &BottomPanel::closeRequested, this, [this] { setShowBottomPanel(false); });
     connect(panel, &BottomPanel::locationActivated, this, &EditorScreen::openLocation);
+    m_debugConsole = new DebugConsole(*m_debugSession, m_services.theme);
+    panel->setDebugSessionView(m_debugConsole);
+    connect(m_debugConsole, &DebugConsole::inputWanted, this, [this] {
+        showDebugConsole();
+        m_debugConsole->inputField()->setFocus(Qt::OtherFocusReason);
+    });
     return panel;
 }
 
@@ -251,6 +274,12 @@ void EditorScreen::registerCommands()
         {QStringLiteral("about"), [this] { showAbout(); }},
         {QStringLiteral("run_in_terminal"), [this] { runInTerminal(); }},
         {QStringLiteral("stop"), [this] { stopRun(); }},
+        {QStringLiteral("debug"), [this] { debugCode(); }},
+        {QStringLiteral("debug_continue"), [this] { m_debug->continueRun(); }},
+        {QStringLiteral("step_over"), [this] { m_debug->stepOver(); }},
+        {QStringLiteral("step_into"), [this] { m_debug->stepIn(); }},
+        {QStringLiteral("step_out"), [this] { m_debug->stepOut(); }},
+        {QStringLiteral("toggle_breakpoint"), [this] { toggleBreakpoint(); }},
         {QStringLiteral("rename_node"), [this] { renameSelectedNode(); }},
         {QStringLiteral("delete_node"), [this] { deleteSelectedNode(); }},
     };
@@ -261,6 +290,7 @@ void EditorScreen::registerCommands()
 void EditorScreen::rebuild()
 {
     const ProjectService &project = m_services.project;
+    followProjectForBreakpoints();
     // The welcome screen lives only while no project is open: it is made anew
     // on each return to it and discarded once a project opens.
     if (!project.rootPath() && !m_welcomePage) {
@@ -279,9 +309,15 @@ void EditorScreen::rebuild()
     for (const ProjectFile &file : project.openFiles())
         tabs.append({file.name, file.path, file.path == project.activePath(), project.isDirty(file.path)});
     m_tabBar->setTabs(tabs);
-    m_commands->setState({true, project.activePath().has_value()});
+    updateCommandState();
     if (project.rootPath())
         takeFocusIfNobodyHasIt();
+}
+
+void EditorScreen::updateCommandState()
+{
+    m_commands->setState({true, m_services.project.activePath().has_value(),
+                          m_debugSession->state() == DebugState::stopped});
 }
 
 // Each open tab has a code editor on its buffer's document, made when the tab
@@ -317,6 +353,8 @@ void EditorScreen::showEditorIfTabActive()
         showCaretPosition();
     }
     showFileState(buffer);
+    if (!buffer->isLoading())
+        m_debug->documentShown(*active, *buffer->document());
 }
 
 CodeEditor *EditorScreen::editorFor(QTextDocument &document)
@@ -511,6 +549,9 @@ void EditorScreen::saveFile()
     if (!active)
         return;
     const bool saved = m_services.project.saveBuffer(*active);
+    // Saved breakpoint lines match the saved text.
+    if (saved)
+        m_debug->recordBreakpoints(*active);
     if (saved)
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गरियो"));
     else
@@ -776,6 +817,7 @@ void EditorScreen::runCode()
     }
     m_isRunning = true;
     m_bottomTab = BottomPanelTab::debugConsole;
+    m_bottomPanel->showDebugSession(false);
     setShowBottomPanel(true);
     updateBottomPanel();
     saveFile();
@@ -804,11 +846,14 @@ void EditorScreen::runInTerminal()
     session->requestFocus();
 }
 
-// Each stopped job says so through its own callback. Without a run or a
-// compile, the program run with Ctrl+F5 in the active terminal session stops.
+// Each stopped job says so through its own callback; a debug session ends at
+// once. Without any of them, the program run with Ctrl+F5 in the active
+// terminal session stops.
 void EditorScreen::stopRun()
 {
-    if (!m_runJob && !m_compileJob) {
+    const bool debugging = m_debugSession->isActive();
+    m_debugSession->stop();
+    if (!debugging && !m_runJob && !m_compileJob) {
         if (TerminalSession *session = m_terminalManager->active())
             TerminalCommand::stopProgram(*session);
         return;
@@ -855,4 +900,86 @@ void EditorScreen::setShowBottomPanel(bool show)
 void EditorScreen::toggleBottomPanel()
 {
     setShowBottomPanel(!m_showBottomPanel);
+}
+
+// --- debugging ---
+
+// The variables, watch list and call stack stand right of the editor, shown
+// while a program is debugged: beside the code they explain, and as tall as
+// the editor.
+QWidget *EditorScreen::withDebugPanel(QWidget *editorArea)
+{
+    auto *row = new QWidget(editorArea->parentWidget());
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    editorArea->setParent(row);
+    layout->addWidget(editorArea, 1);
+    m_debugPanel = new DebugSidePanel(*m_debugSession, m_services.theme, row);
+    m_debugPanel->setVisible(false);
+    layout->addWidget(m_debugPanel);
+    return row;
+}
+
+// F6 starts debugging the active file, saved first like F5, or goes on while
+// the program is stopped.
+void EditorScreen::debugCode()
+{
+    if (m_debugSession->state() == DebugState::stopped) {
+        m_debug->continueRun();
+        return;
+    }
+    if (m_debugSession->isActive())
+        return;
+    const std::optional<QString> path = activeTarvikSource(QStringLiteral("डिबग गर्नका लागि .tvk फाइल चयन गर्नुहोस्"));
+    if (!path)
+        return;
+    saveFile();
+    if (m_debug->start(*path))
+        showDebugConsole();
+}
+
+void EditorScreen::toggleBreakpoint()
+{
+    if (m_codeEditor)
+        m_codeEditor->toggleBreakpointAtCaret();
+}
+
+void EditorScreen::showDebugConsole()
+{
+    m_bottomTab = BottomPanelTab::debugConsole;
+    m_bottomPanel->showDebugSession(true);
+    setShowBottomPanel(true);
+    updateBottomPanel();
+}
+
+// Where the program stopped: its file is opened when it is not the shown
+// one, and the line is scrolled into view. The caret stays where it was.
+void EditorScreen::showDebugLocation(const QString &path, int line)
+{
+    if (m_services.project.activePath() != path) {
+        m_services.project.openTab(ProjectFile{paths::fileName(path), path, false, {}});
+        showEditorIfTabActive();
+    }
+    if (m_codeEditor && m_services.project.activePath() == path)
+        m_codeEditor->ensureLineVisible(line - 1);
+}
+
+void EditorScreen::onDebugStateChanged()
+{
+    const DebugState state = m_debugSession->state();
+    m_debugPanel->setVisible(state != DebugState::idle);
+    m_toolBar->setDebugState(state != DebugState::idle, state == DebugState::stopped);
+    updateCommandState();
+}
+
+// Breakpoints are kept per project: another project brings its own, and a
+// program of the old one is no longer debugged.
+void EditorScreen::followProjectForBreakpoints()
+{
+    const QString root = m_services.project.rootPath().value_or(QString());
+    if (root == m_breakpoints->projectRoot())
+        return;
+    m_debugSession->stop();
+    m_breakpoints->openProject(root);
 }

@@ -10,10 +10,15 @@
 #include <optional>
 
 class BottomPanel;
+class BreakpointStore;
 class CodeEditor;
 class CommandRegistry;
 class CompilerJob;
 class ConsoleLog;
+class DebugConsole;
+class DebugController;
+class DebugSession;
+class DebugSidePanel;
 class EditorStatusBar;
 class EditorTabBar;
 class EditorToolBar;
@@ -54,6 +59,8 @@ public:
     bool showBottomPanel() const { return m_showBottomPanel; }
     BottomPanelTab bottomTab() const { return m_bottomTab; }
     TerminalManager &terminalManager() const { return *m_terminalManager; }
+    DebugSession &debugSession() const { return *m_debugSession; }
+    BreakpointStore &breakpoints() const { return *m_breakpoints; }
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
@@ -64,6 +71,7 @@ private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
     friend class TstEditorScreenRun;
+    friend class TstEditorScreenDebug;
     friend class TstEditorScreenTabs;
 
     // --- layout ---
@@ -74,6 +82,7 @@ private:
     BottomPanel *createBottomPanel();
     void registerCommands();
     void rebuild();
+    void updateCommandState();
     void showEditorIfTabActive();
     CodeEditor *editorFor(QTextDocument &document);
     void dropEditorsOfClosedTabs();
@@ -126,10 +135,22 @@ private:
     void toggleBottomPanel();
     void updateBottomPanel();
 
+    // --- debugging ---
+    QWidget *withDebugPanel(QWidget *editorArea);
+    void debugCode();
+    void toggleBreakpoint();
+    void showDebugLocation(const QString &path, int line);
+    void showDebugConsole();
+    void onDebugStateChanged();
+    void followProjectForBreakpoints();
+
     AppServices m_services;
     HighlightController *m_editorController;
     ProjectExplorerController *m_explorerController;
     TerminalManager *m_terminalManager;
+    DebugSession *m_debugSession;
+    BreakpointStore *m_breakpoints;
+    DebugController *m_debug;
     CommandRegistry *m_commands;
 
     QStackedWidget *m_pages = nullptr;
@@ -147,6 +168,8 @@ private:
     QList<CodeEditor *> m_editors;          // one per open tab shown so far
     CodeEditor *m_codeEditor = nullptr;     // the active tab's
     BottomPanel *m_bottomPanel = nullptr;
+    DebugSidePanel *m_debugPanel = nullptr;
+    DebugConsole *m_debugConsole = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
 
     bool m_showBottomPanel = true;
