@@ -16,10 +16,11 @@ ALLOWED = {
     "editor": set(),
     "terminal": set(),
     "commands": set(),
+    "lsp": set(),
     "run": {"terminal", "project"},
     "explorer": {"project"},
     "welcome": {"project", "commands"},
-    "workspace": {"project", "editor", "terminal", "commands", "run", "explorer", "welcome"},
+    "workspace": {"project", "editor", "terminal", "commands", "run", "explorer", "welcome", "lsp"},
 }
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

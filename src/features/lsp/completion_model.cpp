@@ -1,0 +1,134 @@
+#include "features/lsp/completion_model.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <tuple>
+
+namespace completion {
+
+QList<CompletionItem> itemsFromJson(const QJsonValue &result)
+{
+    const QJsonArray array =
+        result.isArray() ? result.toArray() : result.toObject().value(QStringLiteral("items")).toArray();
+    QList<CompletionItem> items;
+    items.reserve(array.size());
+    for (const QJsonValue &value : array) {
+        const QJsonObject object = value.toObject();
+        CompletionItem item;
+        item.label = object.value(QStringLiteral("label")).toString();
+        if (item.label.isEmpty())
+            continue;
+        item.kind = object.value(QStringLiteral("kind")).toInt();
+        item.detail = object.value(QStringLiteral("detail")).toString();
+        const QJsonValue documentation = object.value(QStringLiteral("documentation"));
+        item.documentation = documentation.isString()
+            ? documentation.toString()
+            : documentation.toObject().value(QStringLiteral("value")).toString();
+        item.sortText = object.value(QStringLiteral("sortText")).toString(item.label);
+        item.filterText = object.value(QStringLiteral("filterText")).toString(item.label);
+        const QJsonObject edit = object.value(QStringLiteral("textEdit")).toObject();
+        item.insertText = edit.contains(QStringLiteral("newText"))
+            ? edit.value(QStringLiteral("newText")).toString()
+            : object.value(QStringLiteral("insertText")).toString(item.label);
+        items.append(item);
+    }
+    return items;
+}
+
+bool isWordCharacter(char32_t codePoint)
+{
+    if (codePoint == U'_')
+        return true;
+    switch (QChar::category(codePoint)) {
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int wordStart(const QString &text, int column)
+{
+    int start = std::clamp(column, 0, int(text.size()));
+    while (start > 0) {
+        // A letter outside the Basic Multilingual Plane is a surrogate pair.
+        const bool pair = start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate();
+        const char32_t codePoint = pair ? QChar::surrogateToUcs4(text.at(start - 2), text.at(start - 1))
+                                        : char32_t(text.at(start - 1).unicode());
+        if (!isWordCharacter(codePoint))
+            break;
+        start -= pair ? 2 : 1;
+    }
+    return start;
+}
+
+int codePointCount(QStringView text)
+{
+    return int(text.toUcs4().size());
+}
+
+} // namespace completion
+
+void CompletionModel::setItems(QList<CompletionItem> items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const CompletionItem &a, const CompletionItem &b) {
+        return std::tie(a.sortText, a.label) < std::tie(b.sortText, b.label);
+    });
+    m_items = std::move(items);
+    refilter();
+}
+
+void CompletionModel::setPrefix(const QString &prefix)
+{
+    if (prefix == m_prefix)
+        return;
+    m_prefix = prefix;
+    refilter();
+}
+
+void CompletionModel::refilter()
+{
+    beginResetModel();
+    m_shown.clear();
+    for (const CompletionItem &item : std::as_const(m_items)) {
+        if (item.filterText.startsWith(m_prefix, Qt::CaseInsensitive))
+            m_shown.append(item);
+    }
+    endResetModel();
+}
+
+int CompletionModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_shown.size());
+}
+
+QVariant CompletionModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const CompletionItem &item = m_shown.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return item.label;
+    case Qt::ToolTipRole:
+        return item.documentation.isEmpty() ? QVariant() : item.documentation;
+    case detailRole:
+        return item.detail;
+    case kindRole:
+        return item.kind;
+    case documentationRole:
+        return item.documentation;
+    default:
+        return {};
+    }
+}
