@@ -24,3 +24,16 @@ inline bool processIsAlive(qint64 pid)
     return ::kill(static_cast<pid_t>(pid), 0) == 0;
 #endif
 }
+
+// Kills a process at once, as a crash would end it.
+inline void killProcess(qint64 pid)
+{
+#ifdef Q_OS_WIN
+    if (HANDLE handle = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(pid))) {
+        TerminateProcess(handle, 1);
+        CloseHandle(handle);
+    }
+#else
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+#endif
+}

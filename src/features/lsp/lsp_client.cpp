@@ -104,6 +104,11 @@ void LspClient::retireProcess()
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
     QTimer::singleShot(endGraceMs, process, [process] { process->kill(); });
+    // When the application ends first, the server ends with it.
+    connect(QCoreApplication::instance(), &QObject::destroyed, process, [process] {
+        process->kill();
+        process->waitForFinished(1000);
+    });
 }
 
 qint64 LspClient::processId() const
