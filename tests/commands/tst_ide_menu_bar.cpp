@@ -104,7 +104,7 @@ void TstIdeMenuBar::menusInOrder()
         titles.append(title->text());
     QCOMPARE(titles, (QStringList{QStringLiteral("फाइल"), QStringLiteral("सम्पादन"), QStringLiteral("दृश्य"),
                                   QStringLiteral("चलाउनुहोस्"), QStringLiteral("सहायता")}));
-    QCOMPARE(items(bar).size(), 30);
+    QCOMPARE(items(bar).size(), 34);
 }
 
 void TstIdeMenuBar::shownShortcuts_data()

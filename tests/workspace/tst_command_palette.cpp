@@ -103,7 +103,8 @@ void TstCommandPalette::filter_data()
     QTest::newRow("file matches ids only where they contain it") << "file" << QStringList{"new_file"};
     QTest::newRow("underscore") << "_"
                                 << QStringList{"new_project", "open_project", "quick_open", "new_file", "new_folder",
-                                               "goto_line", "toggle_comment", "close_tab", "run_in_terminal"};
+                                               "goto_line", "toggle_comment", "close_tab", "run_in_terminal",
+                                               "goto_definition", "goto_symbol"};
     QTest::newRow("devanagari label") << QStringLiteral("फाइल") << QStringList{"quick_open", "new_file", "save"};
     QTest::newRow("no match") << "xyz" << QStringList{};
 }
@@ -224,7 +225,7 @@ void TstCommandPalette::shortcutsShownForTheirCommands()
     QHash<QString, std::optional<QString>> shortcuts;
     for (const auto &entry : CommandPaletteDialog::commands())
         shortcuts.insert(entry.id, entry.shortcut);
-    QCOMPARE(CommandPaletteDialog::commands().size(), 18);
+    QCOMPARE(CommandPaletteDialog::commands().size(), 21);
     QCOMPARE(shortcuts.value(QStringLiteral("terminal")), std::optional<QString>(QStringLiteral("Ctrl+`")));
     QCOMPARE(shortcuts.value(QStringLiteral("toggle_comment")), std::optional<QString>(QStringLiteral("Ctrl+/")));
     QCOMPARE(shortcuts.value(QStringLiteral("samples")), std::nullopt);
