@@ -5,8 +5,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRgb>
+#include <QTextCursor>
 
 class HighlightController;
+class QPainter;
 class LineNumberGutter;
 class QPropertyAnimation;
 class Theme;
@@ -19,6 +21,8 @@ class CodeEditor : public QPlainTextEdit
 public:
     // The bracket next to the caret and its partner (.tvk files only).
     static constexpr QRgb bracketMatchBackground = 0x407C4DFF;
+    // The wavy line under a problem in the text.
+    static constexpr QRgb underlineColor = 0xFFFF6B6B;
 
     CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -36,6 +40,16 @@ public:
     };
     QList<GutterRow> visibleGutterRows() const;
     QWidget *gutter() const;
+
+    // Red wavy lines under ranges of the text (the problems found in it). The
+    // cursors follow the edits; those of another document are not drawn. An
+    // empty range, or one that covers only a line break, is drawn as wide as
+    // a space.
+    void setUnderlines(const QList<QTextCursor> &ranges);
+    const QList<QTextCursor> &underlines() const { return m_underlines; }
+    // Where the wavy lines of the visible underlines are drawn, in viewport
+    // coordinates: one rectangle per underlined piece of a line.
+    QList<QRect> visibleUnderlineRects() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -62,9 +76,11 @@ private:
     void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
+    void paintUnderlines(QPainter &painter, const QRect &area) const;
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
+    QList<QTextCursor> m_underlines;
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;

@@ -2,9 +2,9 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/commands/ide_commands.h"
-#include "features/workspace/search_result_delegate.h"
 
 #include <QAbstractListModel>
 #include <QLineEdit>
