@@ -1,5 +1,8 @@
 #include "features/lsp/completion_model.h"
 
+#include "core/icons.h"
+#include "core/search_result_delegate.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -104,7 +107,42 @@ void CompletionModel::refilter()
         if (item.filterText.startsWith(m_prefix, Qt::CaseInsensitive))
             m_shown.append(item);
     }
+    m_current = m_shown.isEmpty() ? -1 : 0;
     endResetModel();
+}
+
+void CompletionModel::setCurrentRow(int row)
+{
+    if (m_shown.isEmpty())
+        return;
+    row = std::clamp(row, 0, int(m_shown.size()) - 1);
+    if (row == m_current)
+        return;
+    const int old = std::exchange(m_current, row);
+    emit dataChanged(index(old), index(old));
+    emit dataChanged(index(row), index(row));
+}
+
+char16_t CompletionModel::glyphOf(int kind)
+{
+    switch (kind) {
+    case 2:   // method
+    case 3:   // function
+    case 4:   // constructor
+        return icons::functions;
+    case 5:   // field
+        return icons::label;
+    case 6:   // variable
+        return icons::abc;
+    case 7:   // class
+        return icons::dataObject;
+    case 14:  // keyword
+        return icons::key;
+    case 21:  // constant
+        return icons::lock;
+    default:
+        return icons::code;
+    }
 }
 
 int CompletionModel::rowCount(const QModelIndex &parent) const
@@ -122,12 +160,12 @@ QVariant CompletionModel::data(const QModelIndex &index, int role) const
         return item.label;
     case Qt::ToolTipRole:
         return item.documentation.isEmpty() ? QVariant() : item.documentation;
-    case detailRole:
+    case search_result_roles::glyph:
+        return int(glyphOf(item.kind));
+    case search_result_roles::trailing:
         return item.detail;
-    case kindRole:
-        return item.kind;
-    case documentationRole:
-        return item.documentation;
+    case search_result_roles::highlighted:
+        return index.row() == m_current;
     default:
         return {};
     }

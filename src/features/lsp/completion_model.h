@@ -36,20 +36,27 @@ int codePointCount(QStringView text);
 
 // The items of one completion answer that match the word being typed: those
 // whose filter text (or label) begins with it, ignoring letter case, in the
-// server's order (its sortText, then the label).
+// server's order (its sortText, then the label). One row is the current one,
+// which Enter accepts. Rows answer the search list's roles (an icon for the
+// item's kind, its detail at the trailing edge, the current row highlighted).
 class CompletionModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { detailRole = Qt::UserRole + 1, kindRole, documentationRole };
-
     using QAbstractListModel::QAbstractListModel;
 
     void setItems(QList<CompletionItem> items);
     void setPrefix(const QString &prefix);
     const QString &prefix() const { return m_prefix; }
     const CompletionItem &item(int row) const { return m_shown.at(row); }
+    // The current row: -1 without rows; it stays on the first row when the
+    // rows change, and moves within them without wrapping around.
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+
+    // The icon of an item's kind.
+    static char16_t glyphOf(int kind);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -60,4 +67,5 @@ private:
     QList<CompletionItem> m_items;   // sorted
     QList<CompletionItem> m_shown;
     QString m_prefix;
+    int m_current = -1;
 };

@@ -1,6 +1,8 @@
 #include "features/lsp/problems_model.h"
 
+#include "core/icons.h"
 #include "core/paths.h"
+#include "core/search_result_delegate.h"
 
 #include <algorithm>
 
@@ -87,6 +89,9 @@ QVariant ProblemsModel::data(const QModelIndex &index, int role) const
         return start.character + 1;
     case severityRole:
         return row.diagnostic.severity;
+    case search_result_roles::glyph:
+        return int(icons::errorOutline);
+    case search_result_roles::trailing:
     case placeRole:
         // As tarvik prints places: FILE:LINE:COLUMN, 1-based.
         return QStringLiteral("%1:%2:%3").arg(paths::fileName(row.path)).arg(start.line + 1).arg(start.character + 1);

@@ -6,14 +6,16 @@
 #include <QList>
 #include <QString>
 
-// The problems of every open file, one row each: files in the order they
-// were opened, problems in source order.
+// The problems of every open file, one row each: files in the order their
+// first problems came, problems in source order.
 class ProblemsModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    enum Role { pathRole = Qt::UserRole + 1, fileNameRole, lineRole, columnRole, severityRole, placeRole };
+    // Besides these, rows answer the search list's roles: an error icon and
+    // the place at the trailing edge.
+    enum Role { pathRole = Qt::UserRole + 16, fileNameRole, lineRole, columnRole, severityRole, placeRole };
 
     using QAbstractListModel::QAbstractListModel;
 
