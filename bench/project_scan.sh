@@ -10,26 +10,7 @@ TREE=${TARVIK_BENCH_TREE:-/tmp/tarvik-bench-tree-100k}
 [ -x "$PROGRAM" ] || { echo "project_scan: $PROGRAM is missing (build it with ./dev build)" >&2; exit 1; }
 
 # 50 folders of 99 subfolders each (5,000 folders), 20 files in every folder.
-if [ ! -f "$TREE.done" ]; then
-  echo "project_scan: generating $TREE" >&2
-  rm -rf "$TREE"
-  python3 - "$TREE" <<'PY'
-import os, sys
-root = sys.argv[1]
-folders = []
-for top in range(50):
-    parent = os.path.join(root, "Modul_%02d" % top)
-    folders.append(parent)
-    folders += [os.path.join(parent, "pkg%02d" % sub) for sub in range(99)]
-for folder in folders:
-    os.makedirs(folder)
-    for n in range(20):
-        name = ("File_%02d.tvk" if n % 2 else "file_%02d.txt") % n
-        with open(os.path.join(folder, name), "w") as f:
-            f.write("लेख(\"नमस्ते\")")
-PY
-  touch "$TREE.done"
-fi
+python3 "$(dirname "$0")/make_tree.py" files100k "$TREE"
 
 # Warm the cache, then measure all three in the same run.
 find "$TREE" > /dev/null

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/tarvik_desktop_ide.h"
+#include "core/platform.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     application::prepare();
+    platform::endChildrenWithTheApplication();
 
     TarvikDesktopIDE window;
     QTextStream errors(stderr);

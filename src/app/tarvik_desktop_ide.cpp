@@ -22,6 +22,8 @@ TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("तार्विक IDE"));
     resize(1280, 800);
+    // The screens never set the window's size; below this nothing fits at all.
+    setMinimumSize(480, 360);
 
     // Every opened folder becomes the newest recent project.
     m_projectService->setOnProjectOpened([this](const QString &path) { m_recentProjects->add(path); });

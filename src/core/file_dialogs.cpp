@@ -1,5 +1,7 @@
 #include "core/file_dialogs.h"
 
+#include "core/focus_return.h"
+
 #include <QFileDialog>
 
 namespace core {
@@ -27,16 +29,21 @@ FilePicker &filePicker()
 
 std::optional<QString> pickFolder(QWidget *parent, const QString &title, const QString &startFolder)
 {
-    if (folderPicker())
-        return folderPicker()(parent, title, startFolder);
-    return nonEmpty(QFileDialog::getExistingDirectory(parent, title, startFolder));
+    const FocusReturn focus(parent);
+    const std::optional<QString> folder = folderPicker()
+                                              ? folderPicker()(parent, title, startFolder)
+                                              : nonEmpty(QFileDialog::getExistingDirectory(parent, title, startFolder));
+    focus.giveBack();
+    return folder;
 }
 
 std::optional<QString> pickFile(QWidget *parent, const QString &title)
 {
-    if (filePicker())
-        return filePicker()(parent, title);
-    return nonEmpty(QFileDialog::getOpenFileName(parent, title));
+    const FocusReturn focus(parent);
+    const std::optional<QString> file =
+        filePicker() ? filePicker()(parent, title) : nonEmpty(QFileDialog::getOpenFileName(parent, title));
+    focus.giveBack();
+    return file;
 }
 
 void setFolderPicker(FolderPicker picker)

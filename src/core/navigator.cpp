@@ -28,6 +28,11 @@ void Navigator::pop()
     emit pageChanged();
 }
 
+QSize Navigator::minimumSizeHint() const
+{
+    return {0, 0};
+}
+
 Navigator *Navigator::of(const QWidget *widget)
 {
     for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {

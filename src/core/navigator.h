@@ -20,6 +20,10 @@ public:
     // The navigator that hosts widget, or nullptr.
     static Navigator *of(const QWidget *widget);
 
+    // No page makes the window larger: a page whose content is taller or
+    // wider than the window scrolls it.
+    QSize minimumSizeHint() const override;
+
 signals:
     void pageChanged();
 };

@@ -1,6 +1,9 @@
 #include "core/paths.h"
 
 #include <QDir>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace paths {
 
@@ -33,6 +36,33 @@ bool isInside(const QString &path, const QString &folder, QChar separator)
 QString restAfter(const QString &path, const QString &folder, QChar separator)
 {
     return isInside(path, folder, separator) ? path.mid(folder.size()) : QString();
+}
+
+namespace {
+
+bool isWindowsTrap(const QString &piece)
+{
+    const bool drive = piece.size() >= 2 && piece.at(0).isLetter() && piece.at(1) == QLatin1Char(':');
+    // Windows drops trailing dots and spaces: "..." or ". ." would climb up.
+    const bool onlyDotsAndSpaces = std::all_of(piece.cbegin(), piece.cend(), [](QChar c) {
+        return c == QLatin1Char('.') || c == QLatin1Char(' ');
+    });
+    return drive || onlyDotsAndSpaces;
+}
+
+} // namespace
+
+bool staysInside(const QString &path, const QString &folder, QChar separator)
+{
+    if (!isInside(path, folder, separator))
+        return false;
+    QString rest = path.mid(folder.size() + 1);
+    rest.replace(QLatin1Char('/'), separator);
+    const QStringList pieces = rest.split(separator);
+    return std::none_of(pieces.cbegin(), pieces.cend(), [separator](const QString &piece) {
+        return piece.isEmpty() || piece == QLatin1String(".") || piece == QLatin1String("..")
+            || (separator == QLatin1Char('\\') && isWindowsTrap(piece));
+    });
 }
 
 QString fromTypedSlashes(const QString &text, QChar separator)

@@ -30,6 +30,13 @@ bool isInside(const QString &path, const QString &folder, QChar separator = nati
 // the separator. Empty when the path does not lie inside the folder.
 QString restAfter(const QString &path, const QString &folder, QChar separator = nativeSeparator());
 
+// True when path names an entry below folder however the system reads it:
+// it begins with folder and a separator, and no piece after that is empty,
+// "." or "..", nor (with backslashes) a drive such as "C:" or a name of dots
+// and spaces. Both separator and '/' split pieces. Going up through a link
+// ("link/..") is refused too, since ".." never passes.
+bool staysInside(const QString &path, const QString &folder, QChar separator = nativeSeparator());
+
 // Text typed with forward slashes, with every '/' turned into the native
 // separator (a no-op where '/' is native).
 QString fromTypedSlashes(const QString &text, QChar separator = nativeSeparator());

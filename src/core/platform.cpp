@@ -6,8 +6,17 @@
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #else
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <array>
+#include <atomic>
 #include <csignal>
+#include <fcntl.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
 #endif
 
 namespace platform {
@@ -120,13 +129,92 @@ void setShellCommand(QProcess &process, const QString &commandLine)
 #endif
 }
 
+#ifndef Q_OS_WIN
+namespace {
+
+// The process groups alive now, for the signal handler: a fixed table of
+// atomics is all a handler may touch. A group that does not fit is only
+// missed by the handler; killProcessTree still reaches it.
+std::array<std::atomic<pid_t>, 256> liveGroups{};
+int quitPipe[2] = {-1, -1};
+
+void rememberGroup(pid_t group)
+{
+    for (std::atomic<pid_t> &slot : liveGroups) {
+        pid_t empty = 0;
+        if (slot.compare_exchange_strong(empty, group))
+            return;
+    }
+}
+
+void forgetGroup(pid_t group)
+{
+    for (std::atomic<pid_t> &slot : liveGroups) {
+        pid_t expected = group;
+        if (slot.compare_exchange_strong(expected, 0))
+            return;
+    }
+}
+
+void onTerminationSignal(int)
+{
+    for (const std::atomic<pid_t> &slot : liveGroups) {
+        if (const pid_t group = slot.load(); group > 0)
+            ::kill(-group, SIGKILL);
+    }
+    const char byte = 0;
+    [[maybe_unused]] const ssize_t written = ::write(quitPipe[1], &byte, 1);
+}
+
+} // namespace
+#endif
+
 void prepareProcessGroup(QProcess &process)
 {
 #ifdef Q_OS_WIN
     auto *job = new JobObject(process);
     QObject::connect(&process, &QProcess::started, job, [job, &process] { job->assign(process); });
 #else
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+#ifdef Q_OS_LINUX
+        // Killed with the IDE even when nothing of it can run any more (SIGKILL);
+        // a parent that died before this line is caught by the second test.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+#endif
+    });
+    // The group outlives its leader when the leader's children go on: it is
+    // forgotten only with the QProcess, as killProcessTree reaches it till then.
+    QObject::connect(&process, &QProcess::started, &process, [&process] {
+        const auto group = static_cast<pid_t>(process.processId());
+        rememberGroup(group);
+        QObject::connect(&process, &QObject::destroyed, &process, [group] { forgetGroup(group); });
+    });
+#endif
+}
+
+void endChildrenWithTheApplication()
+{
+#ifndef Q_OS_WIN
+    if (quitPipe[0] >= 0 || ::pipe(quitPipe) != 0)
+        return;
+    ::fcntl(quitPipe[0], F_SETFD, FD_CLOEXEC);
+    ::fcntl(quitPipe[1], F_SETFD, FD_CLOEXEC);
+    auto *notifier = new QSocketNotifier(quitPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte;
+        [[maybe_unused]] const ssize_t read = ::read(quitPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(signal, &action, nullptr);
 #endif
 }
 

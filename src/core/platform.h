@@ -30,7 +30,15 @@ void setShellCommand(QProcess &process, const QString &commandLine);
 // Call before start(): the process and everything it starts get a process
 // group (POSIX) or job object (Windows) of their own, so that
 // killProcessTree reaches a shell's children and a program's helpers too.
+// On Linux the process is also killed when the IDE dies, however it dies.
 void prepareProcessGroup(QProcess &process);
+
+// Call once the application object exists. SIGTERM, SIGHUP and SIGINT then
+// kill every process group that prepareProcessGroup made and quit the event
+// loop, so that the IDE ends cleanly and no program it started lives on.
+// Windows needs nothing: a job object ends its processes when its last handle
+// closes, as it does when the IDE ends.
+void endChildrenWithTheApplication();
 // Kills the process and everything in its group or job; does nothing when it
 // is not running. Failures are ignored (it may have ended meanwhile).
 void killProcessTree(QProcess &process);

@@ -1,14 +1,13 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QTimer;
-class QToolButton;
 class QVariantAnimation;
-class QGraphicsOpacityEffect;
 class Theme;
 
 // Shows a short message in the bottom-right corner of the window that hosts
@@ -18,8 +17,26 @@ void showFloatingSnackBar(QWidget *context, const QString &message, bool isError
 
 namespace detail {
 
+class AppToast;
+
+// The small white cross of the toast, faded with it.
+class ToastCloseButton : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit ToastCloseButton(AppToast &toast);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    AppToast &m_toast;
+};
+
 // The toast on screen. It fades and slides in (180 ms), and out (140 ms) when
-// it is dismissed.
+// it is dismissed. It paints its shadow, card, text and cross itself with one
+// painter and its own opacity: Qt cannot draw nested graphics effects.
 class AppToast : public QWidget
 {
     Q_OBJECT
@@ -35,8 +52,12 @@ public:
     bool isError() const { return m_isError; }
     QColor background() const;
     // The text as shown, cut with an ellipsis when it does not fit.
-    QString shownText() const;
+    QString shownText() const { return m_shownText; }
     bool isDismissing() const { return m_dismissed; }
+    // 0 while hidden, 1 while fully shown.
+    double opacity() const { return m_opacity; }
+    // The coloured card inside the toast, which leaves room for the shadow.
+    QRect cardGeometry() const { return m_card; }
 
     // Starts hiding; the toast deletes itself when the animation ends.
     void dismiss();
@@ -46,8 +67,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    int px(double logical) const;
     void layoutContent();
     void placeAt(double progress);
     void onHidden();
@@ -56,11 +79,14 @@ private:
     QString m_message;
     bool m_isError;
     bool m_dismissed = false;
+    double m_opacity = 0;
     Theme *m_theme;
-    QWidget *m_card;
-    QLabel *m_label;
-    QToolButton *m_close;
-    QGraphicsOpacityEffect *m_opacity;
+    QFont m_font;
+    QString m_shownText;
+    QRect m_card;
+    QRect m_textArea;
+    QPixmap m_shadow;
+    ToastCloseButton *m_close;
     QVariantAnimation *m_animation;
     QTimer *m_timer;
 };

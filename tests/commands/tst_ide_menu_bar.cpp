@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QPushButton>
 #include <QTest>
 
@@ -84,6 +85,8 @@ private slots:
     void enabledStates_data();
     void enabledStates();
     void terminalCheckMarkFollowsFlag();
+    void checkMarkIsPaintedBesideTheIcon();
+    void menuIconsFollowTheZoom();
     void itemsCallTheirCallbacks();
     void absentHandlerDisablesItem();
     void noKeysAreBound();
@@ -189,6 +192,100 @@ void TstIdeMenuBar::terminalCheckMarkFollowsFlag()
     commands->setState({false, false});
     QVERIFY(!terminal->isChecked());
     QVERIFY(!terminal->isEnabled());
+}
+
+namespace {
+
+// How many pixels of the item's leading check column have the accent colour.
+int accentInCheckColumn(QMenu *menu, QAction *action, const Theme &theme)
+{
+    const QImage image = menu->grab().toImage();
+    const QRect row = menu->actionGeometry(action);
+    const QRect column(row.left(), row.top(), theme.px(8 + 16 + 2), row.height());
+    int count = 0;
+    for (int y = column.top(); y <= column.bottom(); ++y) {
+        for (int x = column.left(); x <= column.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - 0x7C) < 40 && std::abs(pixel.green() - 0x4D) < 40 && pixel.blue() > 0xC0)
+                ++count;
+        }
+    }
+    return count;
+}
+
+} // namespace
+
+// The style sheet draws an item's icon in place of its check mark; the
+// check mark of "टर्मिनल" has a column of its own before the icon.
+void TstIdeMenuBar::checkMarkIsPaintedBesideTheIcon()
+{
+    QStringList ran;
+    const auto commands = recordingCommands(ran);
+    QWidget window;
+    auto *bar = new IdeMenuBar(m_theme, *commands, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QAction *terminal = item(*bar, QStringLiteral("टर्मिनल"));
+    QMenu *view = bar->actions().at(2)->menu();
+    commands->setState({true, false});
+    commands->setChecked(QStringLiteral("terminal"), true);
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(accentInCheckColumn(view, terminal, m_theme) > 10);
+    commands->setChecked(QStringLiteral("terminal"), false);
+    QCOMPARE(accentInCheckColumn(view, terminal, m_theme), 0);
+    view->hide();
+}
+
+namespace {
+
+// How wide the icon of the item is drawn: the bright pixels in the icon's
+// column, between the check mark's column and the label.
+int drawnIconWidth(QMenu *menu, QAction *action, const Theme &theme)
+{
+    const QImage image = menu->grab(menu->actionGeometry(action)).toImage();
+    int left = image.width();
+    int right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = theme.px(8 + 16 + 6); x < theme.px(8 + 16 + 6 + 16); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.red() > 0x90 && std::abs(pixel.red() - pixel.blue()) < 24) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right - left + 1;
+}
+
+} // namespace
+
+// The icons are drawn at 16 logical pixels: twice as large at zoom 2.0. The
+// application's style sheet is on, as in the IDE: under it the menu once drew
+// every icon at the style's own small size.
+void TstIdeMenuBar::menuIconsFollowTheZoom()
+{
+    QStringList ran;
+    const auto commands = recordingCommands(ran);
+    Theme appTheme(m_zoom, true);
+    QWidget window;
+    auto *bar = new IdeMenuBar(appTheme, *commands, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMenu *view = bar->actions().at(2)->menu();
+    QAction *zoomIn = item(*bar, QStringLiteral("जुम इन"));
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const int atOne = drawnIconWidth(view, zoomIn, appTheme);
+    view->hide();
+    m_zoom.setValue(2.0);
+    view->popup(window.mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    const int atTwo = drawnIconWidth(view, zoomIn, appTheme);
+    view->hide();
+    m_zoom.reset();
+    qApp->setStyleSheet(QString());
+    QVERIFY2(atOne > 4 && atTwo >= atOne * 17 / 10, qPrintable(QStringLiteral("%1 px at 1.0, %2 px at 2.0").arg(atOne).arg(atTwo)));
 }
 
 void TstIdeMenuBar::itemsCallTheirCallbacks()

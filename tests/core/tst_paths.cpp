@@ -13,6 +13,8 @@ private slots:
     void isInside_data();
     void isInside();
     void restAfter();
+    void staysInside_data();
+    void staysInside();
     void lastComponentOfAnyStyle_data();
     void lastComponentOfAnyStyle();
     void windowsAbsolutePaths_data();
@@ -68,6 +70,36 @@ void TstPaths::restAfter()
     QCOMPARE(paths::join("C:\\p\\lib", "a.tvk", '\\'), QString("C:\\p\\lib\\a.tvk"));
     QCOMPARE(paths::restAfter("C:\\p\\src2\\c.tvk", "C:\\p\\src", '\\'), QString());
     QCOMPARE(paths::fromTypedSlashes("src/util/", '\\'), QString("src\\util\\"));
+}
+
+void TstPaths::staysInside_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<bool>("expected");
+    // The project is C:\p (backslashes) or /p (slashes).
+    QTest::newRow("nested name") << "C:\\p\\src\\util\\a.tvk" << QChar('\\') << true;
+    QTest::newRow("dots inside a name") << "/p/a..b/.hidden/x.tvk" << QChar('/') << true;
+    QTest::newRow("colon in a posix name") << "/p/C:/x" << QChar('/') << true;
+    QTest::newRow("up one level") << "/p/../escape.tvk" << QChar('/') << false;
+    QTest::newRow("up from a subfolder") << "C:\\p\\src\\..\\..\\moved_out.tvk" << QChar('\\') << false;
+    QTest::newRow("up through a slash on windows") << "C:\\p\\src/../../x" << QChar('\\') << false;
+    QTest::newRow("up through a link") << "/p/link/../x.tvk" << QChar('/') << false;
+    QTest::newRow("current folder") << "/p/./x.tvk" << QChar('/') << false;
+    QTest::newRow("absolute path appended") << "/p//etc/x" << QChar('/') << false;
+    QTest::newRow("drive letter appended") << "C:\\p\\D:\\x" << QChar('\\') << false;
+    QTest::newRow("dots that windows drops") << "C:\\p\\...\\x" << QChar('\\') << false;
+    QTest::newRow("the project itself") << "/p" << QChar('/') << false;
+    QTest::newRow("a sibling of the project") << "/p2/x.tvk" << QChar('/') << false;
+}
+
+void TstPaths::staysInside()
+{
+    QFETCH(QString, path);
+    QFETCH(QChar, separator);
+    QFETCH(bool, expected);
+    const QString root = separator == QLatin1Char('/') ? QStringLiteral("/p") : QStringLiteral("C:\\p");
+    QCOMPARE(paths::staysInside(path, root, separator), expected);
 }
 
 void TstPaths::lastComponentOfAnyStyle_data()

@@ -3,7 +3,7 @@
 #include "core/toast.h"
 #include "core/zoom_controller.h"
 
-#include <QToolButton>
+#include <QAbstractButton>
 #include <QtTest>
 
 using detail::AppToast;
@@ -22,6 +22,8 @@ private slots:
     void longMessageIsCutAndNarrow_data();
     void longMessageIsCutAndNarrow();
     void sitsInTheBottomRightCorner();
+    void staysPaintedWhileShown_data();
+    void staysPaintedWhileShown();
 
 private:
     QWidget *m_window = nullptr;
@@ -59,7 +61,7 @@ void TstToast::theCrossClosesWithTheHidingAnimation()
 {
     showFloatingSnackBar(m_window, QStringLiteral("फाइल सुरक्षित गरियो"));
     QPointer<AppToast> toast = AppToast::active();
-    auto *cross = toast->findChild<QToolButton *>(QStringLiteral("toastClose"));
+    auto *cross = toast->findChild<QAbstractButton *>(QStringLiteral("toastClose"));
     QTest::mouseClick(cross, Qt::LeftButton);
     QVERIFY(toast->isDismissing());
     QVERIFY(toast); // still hiding
@@ -102,21 +104,58 @@ void TstToast::longMessageIsCutAndNarrow()
     AppToast *toast = AppToast::active();
     QVERIFY(toast->shownText().endsWith(QChar(0x2026)));
     QVERIFY(toast->shownText().size() < message.size());
-    auto *card = toast->findChild<QWidget *>(QStringLiteral("toastCard"));
-    QVERIFY(card->width() <= qRound(360 * factor));
-    QVERIFY(card->width() > qRound(300 * factor));
+    const QRect card = toast->cardGeometry();
+    QVERIFY(card.width() <= qRound(360 * factor));
+    QVERIFY(card.width() > qRound(300 * factor));
 }
 
 void TstToast::sitsInTheBottomRightCorner()
 {
     showFloatingSnackBar(m_window, QStringLiteral("छोटो"));
     AppToast *toast = AppToast::active();
-    QTRY_VERIFY(!toast->isDismissing() && toast->graphicsEffect());
     QTest::qWait(AppToast::showMs + 50);
-    auto *card = toast->findChild<QWidget *>(QStringLiteral("toastCard"));
-    const QRect onWindow(card->mapTo(m_window, QPoint(0, 0)), card->size());
+    QVERIFY(!toast->isDismissing());
+    const QRect onWindow = toast->cardGeometry().translated(toast->pos());
     QCOMPARE(onWindow.right() + 1, m_window->width() - 16);
     QCOMPARE(onWindow.bottom() + 1, m_window->height() - 20);
+}
+
+namespace {
+
+QStringList painterWarnings;
+
+void collectPainterWarnings(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (message.contains(QLatin1String("QPainter")) || message.contains(QLatin1String("Painter not active")))
+        painterWarnings.append(message);
+}
+
+} // namespace
+
+void TstToast::staysPaintedWhileShown_data()
+{
+    QTest::addColumn<bool>("isError");
+    QTest::newRow("accent") << false;
+    QTest::newRow("error") << true;
+}
+
+// Between fading in and fading out the card is painted in full colour, and
+// painting it never trips over nested effects.
+void TstToast::staysPaintedWhileShown()
+{
+    QFETCH(bool, isError);
+    painterWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectPainterWarnings);
+    showFloatingSnackBar(m_window, QStringLiteral("फाइल सुरक्षित गरियो"), isError);
+    AppToast *toast = AppToast::active();
+    QTest::qWait(1000);
+    const QImage shown = m_window->grab().toImage();
+    qInstallMessageHandler(previous);
+    QVERIFY2(painterWarnings.isEmpty(), qPrintable(painterWarnings.join(u'\n')));
+    const QRect card = toast->cardGeometry().translated(toast->pos());
+    // Inside the card, left of the text and clear of the rounded corners.
+    const QPoint probe(card.left() + 6, card.center().y());
+    QCOMPARE(shown.pixelColor(probe), toast->background());
 }
 
 QTEST_MAIN(TstToast)

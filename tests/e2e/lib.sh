@@ -23,11 +23,23 @@ $PY -c 'import Xlib' 2>/dev/null || skip "python3-xlib is not installed"
 WORK=$(mktemp -d)
 XVFB_PID=
 IDE_PID=
+# A painting fault shows only as a warning in the IDE's output: the test fails
+# on one, whatever its steps found.
+painter_warnings() {
+  [ -f "$WORK/ide.log" ] && grep -E 'QPainter|Painter not active|QWidgetEffectSourcePrivate' "$WORK/ide.log"
+}
 cleanup() {
+  local status=$?
   [ -n "$IDE_PID" ] && kill "$IDE_PID" 2>/dev/null
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   wait 2>/dev/null
+  if [ "$status" -eq 0 ] && painter_warnings >/dev/null; then
+    echo "FAIL: the IDE printed painting warnings:"
+    painter_warnings | sort | uniq -c | head -10
+    status=1
+  fi
   rm -rf "$WORK"
+  exit "$status"
 }
 trap cleanup EXIT
 
@@ -63,7 +75,7 @@ unset QT_QPA_PLATFORM USERPROFILE
 # Starts the IDE with the given arguments (a project folder, or none for the
 # welcome screen) and waits for its window; WID is the main window.
 start_ide() {
-  "$IDE" "$@" >"$WORK/ide.log" 2>&1 &
+  "$IDE" "$@" >>"$WORK/ide.log" 2>&1 &
   IDE_PID=$!
   wait_for 300 has_main_window || fail "the IDE window did not appear"
   WID=$(main_window)
@@ -85,3 +97,54 @@ has_main_window() { [ -n "$(main_window)" ]; }
 
 # Asks a window to close, as a window manager's close button does.
 close_window() { $PY "$E2E_DIR/xhelper.py" close "$1"; }
+
+# How many pixels of the screenshot's rectangle X Y W H have the colour RRGGBB
+# (each channel within TOLERANCE).
+colour_count() { $PY "$E2E_DIR/xhelper.py" count-color "$SHOTS/$1.png" "$2" "$3" "$4" "$5" "$6" "${7:-8}"; }
+
+# The other visible windows of the IDE (dialogs, pickers), one id a line.
+other_windows() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$IDE_PID" 2>/dev/null); do
+    [ "$w" != "$WID" ] && echo "$w"
+  done
+  return 0
+}
+has_other_window() { [ -n "$(other_windows)" ]; }
+has_no_other_window() { [ -z "$(other_windows)" ]; }
+
+# "X Y WIDTH HEIGHT" of a window on the screen.
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# Fails unless the window lies wholly on the 1280x800 screen.
+expect_on_screen() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$1")"
+  ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 800)) \
+    || fail "$2 is not wholly on the screen: ${w}x${h} at $x,$y"
+}
+
+# Fails unless the main window still has the size it was started with.
+expect_window_size() {
+  local x y w h
+  read -r x y w h <<<"$(geometry "$WID")"
+  ((w == 1280 && h == 800)) || fail "$1: the window became ${w}x${h}"
+}
+
+# Keys typed one after another, as a user types them.
+keys() { xdotool key --delay 80 "$@"; }
+typed() { xdotool type --delay 60 "$1"; }
+
+# Opens a project file with Ctrl+P, the typed text and Enter.
+quick_open() {
+  xdotool key ctrl+p
+  wait_for 30 has_other_window || fail "Ctrl+P did not open quick open"
+  typed "$1"
+  xdotool key Return
+  wait_for 30 has_no_other_window || fail "Enter did not close quick open"
+  sleep 0.5
+}

@@ -3,7 +3,18 @@
 
   xhelper.py screenshot FILE.png   the whole screen as a PNG
   xhelper.py close WINDOW_ID       ask a window to close, as a window manager would
+  xhelper.py count-color FILE.png RRGGBB X Y W H TOLERANCE
+                                   how many pixels of the rectangle are within
+                                   TOLERANCE (per channel) of the colour
+  xhelper.py same-area FILE1.png FILE2.png X Y W H
+                                   exit 0 when the rectangle is the same in both
+  xhelper.py column X Y0 Y1        the colour (RRGGBB) of each pixel from (X, Y0) down to (X, Y1 - 1)
+  xhelper.py region X Y W H RRGGBB...
+                                   a digest of the screen rectangle, then for each colour
+                                   how many of its pixels are that colour (each channel
+                                   within 24), all on one line
 """
+import hashlib
 import struct
 import sys
 import zlib
@@ -53,6 +64,101 @@ def close(window_id):
     d.flush()
 
 
+def read_png(path):
+    """Width, height and RGB rows of a PNG written by screenshot (8-bit RGB)."""
+    with open(path, "rb") as source:
+        data = source.read()
+    position = 8
+    width = height = 0
+    compressed = b""
+    while position < len(data):
+        (length,) = struct.unpack(">I", data[position:position + 4])
+        kind = data[position + 4:position + 8]
+        payload = data[position + 8:position + 8 + length]
+        if kind == b"IHDR":
+            width, height = struct.unpack(">II", payload[:8])
+        elif kind == b"IDAT":
+            compressed += payload
+        position += 12 + length
+    raw = zlib.decompress(compressed)
+    stride = width * 3
+    rows = []
+    previous = bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind = raw[start]
+        row = bytearray(raw[start + 1:start + 1 + stride])
+        for x in range(stride):
+            left = row[x - 3] if x >= 3 else 0
+            up = previous[x]
+            corner = previous[x - 3] if x >= 3 else 0
+            if kind == 1:
+                row[x] = (row[x] + left) & 0xFF
+            elif kind == 2:
+                row[x] = (row[x] + up) & 0xFF
+            elif kind == 3:
+                row[x] = (row[x] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                guess = left + up - corner
+                best = min((abs(guess - left), 0, left), (abs(guess - up), 1, up), (abs(guess - corner), 2, corner))
+                row[x] = (row[x] + best[2]) & 0xFF
+        rows.append(row)
+        previous = row
+    return width, height, rows
+
+
+def count_color(path, color, x, y, w, h, tolerance):
+    _, _, rows = read_png(path)
+    red, green, blue = int(color[0:2], 16), int(color[2:4], 16), int(color[4:6], 16)
+    count = 0
+    for row in rows[y:y + h]:
+        for column in range(x, x + w):
+            r, g, b = row[3 * column], row[3 * column + 1], row[3 * column + 2]
+            if abs(r - red) <= tolerance and abs(g - green) <= tolerance and abs(b - blue) <= tolerance:
+                count += 1
+    print(count)
+
+
+def same_area(first, second, x, y, w, h):
+    _, _, a = read_png(first)
+    _, _, b = read_png(second)
+    same = all(a[row][3 * x:3 * (x + w)] == b[row][3 * x:3 * (x + w)] for row in range(y, y + h))
+    sys.exit(0 if same else 1)
+
+
+def pixels(x, y, width, height):
+    """The rectangle as rows of (r, g, b) byte triples, from 32-bit BGRX."""
+    d = display.Display()
+    image = d.screen().root.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
+    rgb = bytearray(width * height * 3)
+    rgb[0::3] = data[2::4]
+    rgb[1::3] = data[1::4]
+    rgb[2::3] = data[0::4]
+    return bytes(rgb)
+
+
+def column(x, y0, y1):
+    rgb = pixels(int(x), int(y0), 1, int(y1) - int(y0))
+    for i in range(len(rgb) // 3):
+        print("%d %02X%02X%02X" % (int(y0) + i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
+
+
+def region(x, y, width, height, *colours):
+    rgb = pixels(int(x), int(y), int(width), int(height))
+    counts = []
+    for colour in colours:
+        want = bytes.fromhex(colour)
+        counts.append(sum(1 for i in range(0, len(rgb), 3)
+                          if all(abs(rgb[i + c] - want[c]) <= 24 for c in range(3))))
+    print(hashlib.md5(rgb).hexdigest(), *counts)
+
+
 if __name__ == "__main__":
-    command, argument = sys.argv[1], sys.argv[2]
-    {"screenshot": screenshot, "close": close}[command](argument)
+    command, arguments = sys.argv[1], sys.argv[2:]
+    if command == "count-color":
+        count_color(arguments[0], arguments[1], *(int(value) for value in arguments[2:7]))
+    elif command == "same-area":
+        same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
+    else:
+        {"screenshot": screenshot, "close": close, "column": column, "region": region}[command](*arguments)

@@ -136,7 +136,11 @@ void TstLineEdits::parseLineNumber_data()
     QTest::newRow("empty") << "" << std::optional<int>();
     QTest::newRow("letters") << "abc" << std::optional<int>();
     QTest::newRow("digits then letters") << "12a" << std::optional<int>();
-    QTest::newRow("Devanagari digits") << "१२" << std::optional<int>();
+    QTest::newRow("Devanagari digits") << "१२" << std::optional<int>(12);
+    QTest::newRow("Devanagari zero to nine") << "९०८७" << std::optional<int>(9087);
+    QTest::newRow("mixed digits") << "1२" << std::optional<int>(12);
+    QTest::newRow("Devanagari digits in whitespace") << " ३ " << std::optional<int>(3);
+    QTest::newRow("Devanagari digit then letter") << "१क" << std::optional<int>();
     QTest::newRow("Devanagari letters") << "क" << std::optional<int>();
     QTest::newRow("too large") << "99999999999999999999" << std::optional<int>();
 }

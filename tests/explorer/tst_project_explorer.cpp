@@ -1,3 +1,4 @@
+#include "core/busy_indicator.h"
 #include "core/colors.h"
 #include "explorer_fixture.h"
 #include "features/explorer/project_tree_delegate.h"
@@ -60,6 +61,8 @@ private slots:
     void rowsComeInScanOrderWithTheirDepth();
     void clickingAFolderTogglesAndSelectsIt();
     void clickingAFileOpensItsTab();
+    void doubleClickOnALowRowOpensThatFile();
+    void loadingShowsUntilTheTreeArrives();
     void guideLinesSitAtTheRightEdgeOfEachStep_data();
     void guideLinesSitAtTheRightEdgeOfEachStep();
     void everyFileRowShowsTheLogo();
@@ -153,6 +156,51 @@ void TstProjectExplorer::clickingAFileOpensItsTab()
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened.first().first().value<ProjectFile>().path, f.path(QStringLiteral("main.tvk")));
     QVERIFY(f.index(QStringLiteral("main.tvk")).data(ProjectTreeModel::SelectedRole).toBool());
+}
+
+void TstProjectExplorer::doubleClickOnALowRowOpensThatFile()
+{
+    QStringList entries;
+    for (int i = 0; i < 30; ++i)
+        entries.append(QStringLiteral("g%1.tvk").arg(i, 2, 10, QLatin1Char('0')));
+    ExplorerFixture f(entries);
+    QVERIFY(f.ready);
+    ProjectTreeView *tree = f.tree();
+    // The lowest row that is fully visible.
+    QString low;
+    for (const QString &entry : entries) {
+        if (f.isShown(entry))
+            low = entry;
+    }
+    QVERIFY(f.rowRect(low).top() > tree->viewport()->height() / 2);
+    const QPoint spot = f.rowRect(low).center();
+
+    // As a hand does it: the second press comes a moment after the first click.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, spot);
+    QTest::qWait(150);
+    QMouseEvent second(QEvent::MouseButtonDblClick, spot, tree->viewport()->mapToGlobal(spot), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &second);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, spot);
+    QTest::qWait(300);
+
+    QCOMPARE(project_fixture::pathsOf(f.service.openFiles()), QStringList{f.path(low)});
+    QCOMPARE(f.service.activePath(), std::optional<QString>(f.path(low)));
+    QCOMPARE(tree->verticalScrollBar()->value(), 0);
+}
+
+void TstProjectExplorer::loadingShowsUntilTheTreeArrives()
+{
+    ExplorerFixture f({QStringLiteral("src/a.tvk")}, false);
+    QVERIFY(f.ready);
+    auto *body = f.explorer->findChild<QStackedWidget *>();
+
+    f.service.openProject(f.root);
+
+    QCOMPARE(body->currentWidget()->objectName(), QStringLiteral("loadingPage"));
+    QVERIFY(body->currentWidget()->findChild<BusyIndicator *>()->isVisible());
+    QTRY_COMPARE(body->currentWidget(), f.tree());
+    QVERIFY(f.index(QStringLiteral("src")).isValid());
 }
 
 void TstProjectExplorer::guideLinesSitAtTheRightEdgeOfEachStep_data()

@@ -26,6 +26,9 @@ private slots:
     void typedTextAndFocusSurviveARescan();
     void aSecondStartMovesTheRow();
     void headerCreatesInTheSelectedFolder();
+    void creationInAClosedFolderIsShownFirst();
+    void hiddenNamesAreCreatedAndTold_data();
+    void hiddenNamesAreCreatedAndTold();
     void controllerRequestIsConsumedOnce();
     void nodeMenuOpensTheRenameDialog();
     void rootMenuOfTheChipStartsAFolderCreation();
@@ -221,6 +224,63 @@ void TstProjectExplorerCreate::headerCreatesInTheSelectedFolder()
     QTest::mouseClick(f.toolButton(QStringLiteral("newFolderButton")), Qt::LeftButton);
     QCOMPARE(f.model()->createParent(), std::optional<QString>(f.path(QStringLiteral("outer"))));
     QVERIFY(f.tree()->isExpanded(f.index(QStringLiteral("outer"))));
+}
+
+void TstProjectExplorerCreate::creationInAClosedFolderIsShownFirst()
+{
+    // Forty folders above it: outer's rows lie below the visible part.
+    QStringList entries;
+    for (int i = 0; i < 40; ++i)
+        entries.append(QStringLiteral("a%1/").arg(i, 2, 10, QLatin1Char('0')));
+    entries.append(QStringLiteral("outer/inner/a.tvk"));
+    ExplorerFixture f(entries);
+    QVERIFY(f.ready);
+    f.tree()->scrollToBottom();
+    f.clickRow(QStringLiteral("outer"));
+    f.clickRow(QStringLiteral("outer/inner")); // inner is selected
+    QTest::mouseClick(f.toolButton(QStringLiteral("collapseAllButton")), Qt::LeftButton);
+    f.tree()->scrollToTop();
+    QCoreApplication::processEvents();
+    QVERIFY(!f.tree()->isExpanded(f.index(QStringLiteral("outer"))));
+
+    QTest::mouseClick(f.toolButton(QStringLiteral("newFileButton")), Qt::LeftButton);
+
+    QCOMPARE(f.model()->createParent(), std::optional<QString>(f.path(QStringLiteral("outer/inner"))));
+    QVERIFY(f.tree()->isExpanded(f.index(QStringLiteral("outer"))));
+    QVERIFY(f.tree()->isExpanded(f.index(QStringLiteral("outer/inner"))));
+    QTRY_VERIFY(f.createField() && f.createField()->hasFocus());
+    // The row the keys go to is on screen.
+    QTRY_VERIFY(f.createField()->isVisible()
+                && f.tree()->viewport()->rect().contains(
+                    QRect(f.createField()->mapTo(f.tree()->viewport(), QPoint(0, 0)), f.createField()->size())));
+}
+
+void TstProjectExplorerCreate::hiddenNamesAreCreatedAndTold_data()
+{
+    QTest::addColumn<bool>("isFile");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a dot file") << true << ".gitignore";
+    QTest::newRow("a build-output folder") << false << "dist";
+    QTest::newRow("a file in a folder named build") << true << "build/main.tvk";
+}
+
+void TstProjectExplorerCreate::hiddenNamesAreCreatedAndTold()
+{
+    QFETCH(bool, isFile);
+    QFETCH(QString, name);
+    ExplorerFixture f({QStringLiteral("a.tvk")});
+    QVERIFY(f.ready);
+    QTest::mouseClick(f.toolButton(isFile ? QStringLiteral("newFileButton") : QStringLiteral("newFolderButton")),
+                      Qt::LeftButton);
+
+    QVERIFY(submit(f, name));
+
+    QVERIFY(QFileInfo::exists(f.path(name)));
+    QVERIFY(!f.model()->createParent());
+    QVERIFY(f.toastMessage().contains(QDir::toNativeSeparators(name)));
+    QVERIFY(f.toastMessage().contains(QStringLiteral("लुकाइन्छ")));
+    QVERIFY(!f.toastIsError());
 }
 
 void TstProjectExplorerCreate::controllerRequestIsConsumedOnce()

@@ -47,6 +47,8 @@ private slots:
     void createFile();
     void createDirectory_data();
     void createDirectory();
+    void namesThatLeaveTheProject_data();
+    void namesThatLeaveTheProject();
 
     void refreshWithoutProjectNotifies();
     void selectNodeNotifies();
@@ -433,6 +435,47 @@ void TstProjectFileOperations::createDirectory()
     QVERIFY(QFileInfo(at(path)).isDir());
     QVERIFY(QTest::qWaitFor([&] { return !changed.isEmpty(); }));
     QVERIFY(ProjectService::findNode(m_service->files(), at(path)));
+}
+
+void TstProjectFileOperations::namesThatLeaveTheProject_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("target");   // relative to the folder that holds the project src
+    QTest::addColumn<QString>("landing");  // where the entry would end up on disk
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("new file above the project") << "create file" << "src/../escape.tvk" << "escape.tvk" << false;
+    QTest::newRow("new folder above the project") << "create folder" << "src/../up" << "up" << false;
+    QTest::newRow("rename out of the project") << "rename" << "src/../moved_out.tvk" << "moved_out.tvk" << false;
+    QTest::newRow("move up from a subfolder") << "rename" << "src/x/../../moved_out.tvk" << "moved_out.tvk" << false;
+    QTest::newRow("up through a link") << "create file" << "src/link/../escape.tvk" << "escape.tvk" << false;
+    QTest::newRow("an absolute name") << "create file" << "src//abs.tvk" << "src/abs.tvk" << false;
+    QTest::newRow("into a linked folder") << "create file" << "src/link/inside.tvk" << "src2/inside.tvk" << true;
+}
+
+void TstProjectFileOperations::namesThatLeaveTheProject()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, target);
+    QFETCH(QString, landing);
+    QFETCH(bool, allowed);
+    // The project is src; the link inside it leads to its sibling src2.
+    QVERIFY(QFile::link(at("src2"), at("src/link")));
+    QVERIFY(openAndWait(*m_service, at("src")));
+    openTabs({"src/demo.tvk"});
+
+    bool done = false;
+    if (operation == u"create file")
+        done = m_service->createFile(at(target));
+    else if (operation == u"create folder")
+        done = m_service->createDirectory(at(target));
+    else
+        done = m_service->renameFile(at("src/demo.tvk"), at(target));
+
+    QCOMPARE(done, allowed);
+    QCOMPARE(QFileInfo::exists(at(landing)), allowed);
+    QVERIFY(QFileInfo(at("src/demo.tvk")).isFile());
+    QCOMPARE(pathsOf(m_service->openFiles()), QStringList{at("src/demo.tvk")});
 }
 
 void TstProjectFileOperations::refreshWithoutProjectNotifies()

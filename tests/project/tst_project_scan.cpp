@@ -262,7 +262,9 @@ void TstProjectScan::defaultProjectsDir_data()
     QTest::newRow("USERPROFILE first") << QVariant("/users/ram") << QVariant("/home/ram") << "/users/ram";
     QTest::newRow("HOME without USERPROFILE") << QVariant() << QVariant("/home/ram") << "/home/ram";
     QTest::newRow("neither set") << QVariant() << QVariant() << ".";
-    QTest::newRow("set but empty") << QVariant("") << QVariant("/home/ram") << "";
+    // An empty variable counts as unset, never as the root of the drive.
+    QTest::newRow("USERPROFILE set but empty") << QVariant("") << QVariant("/home/ram") << "/home/ram";
+    QTest::newRow("both set but empty") << QVariant("") << QVariant("") << ".";
 }
 
 void TstProjectScan::defaultProjectsDir()

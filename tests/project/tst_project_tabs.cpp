@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "project_fixture.h"
 
 #include "features/project/project_service.h"
@@ -38,6 +39,9 @@ private slots:
     void successfulSaveCleansAndNotifies();
     void failedSaveStaysDirty_data();
     void failedSaveStaysDirty();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
+    void dirtyPathsCountClosedTabs();
     void undecodableFileIsNeverOverwritten_data();
     void undecodableFileIsNeverOverwritten();
     void unreadableFileGetsAnotherChance();
@@ -341,6 +345,58 @@ void TstProjectTabs::failedSaveStaysDirty()
     QVERIFY(changed.isEmpty());
     QVERIFY(!QFileInfo(at("gone")).exists());
     QVERIFY(QFileInfo(at("folder")).isDir());
+}
+
+void TstProjectTabs::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("freeBytes");
+
+    QTest::newRow("1 byte") << 1 << 0;
+    QTest::newRow("8 KB") << 8 * 1024 << 0;
+    QTest::newRow("16 KB") << 16 * 1024 << 0;
+    QTest::newRow("1 MB") << 1024 * 1024 << 0;
+    QTest::newRow("12,000 bytes with 8 KB free") << 12000 << 8 * 1024;
+}
+
+void TstProjectTabs::fullDiskKeepsTheOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(int, freeBytes);
+    QVERIFY(QDir().mkpath(at("disk")));
+    FullDisk disk(at("disk"));
+    const QString path = at("disk/main.tvk");
+    const QByteArray old = QByteArray("लेख(\"नमस्ते\")\n").repeated(40).left(931);
+    QVERIFY(writeBytes(path, old));
+    m_service->openTab({QStringLiteral("main.tvk"), path, false, {}});
+    const QString typed(size, u'x');
+    m_service->setBuffer(path, typed);
+    QVERIFY(disk.fill(freeBytes));
+
+    bool saved = true;
+    disk.run([&] { saved = m_service->saveFile(path, typed); });
+
+    QVERIFY(!saved);
+    QCOMPARE(readBytes(path), old);
+    QVERIFY(m_service->isDirty(path));
+    QCOMPARE(m_service->buffer(path), std::optional<QString>(typed));
+    // No half-written temporary file is left beside it.
+    QCOMPARE(QDir(at("disk")).entryList({QStringLiteral("main.tvk*")}, QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("main.tvk")});
+}
+
+void TstProjectTabs::dirtyPathsCountClosedTabs()
+{
+    openTabs({"a.tvk", "b.tvk", "c.tvk"});
+    m_service->setBuffer(at("c.tvk"), "edited, tab still open");
+    m_service->setBuffer(at("a.tvk"), "edited, then the tab closed");
+    m_service->closeTab(at("a.tvk"));
+    m_service->closeTab(at("b.tvk"));
+
+    QCOMPARE(m_service->dirtyPaths(), (QStringList{at("a.tvk"), at("c.tvk")}));
+
+    QVERIFY(m_service->saveFile(at("a.tvk"), "edited, then the tab closed"));
+    QCOMPARE(m_service->dirtyPaths(), QStringList{at("c.tvk")});
 }
 
 void TstProjectTabs::undecodableFileIsNeverOverwritten_data()

@@ -31,6 +31,11 @@ private slots:
     void ownSaveIsNotReported();
     void deletedFilesTabKeepsBufferAndSavesBack_data();
     void deletedFilesTabKeepsBufferAndSavesBack();
+    void undecodableBytesFromOutsideAreNeverOverwritten_data();
+    void undecodableBytesFromOutsideAreNeverOverwritten();
+
+    void foldersBeyondTheBudgetAreWatchedOnceShown();
+    void loadingLastsUntilTheFirstScanLands();
 
 private:
     QString at(const QString &relative) const { return nativePath(m_dir->path(), relative); }
@@ -229,6 +234,74 @@ void TstProjectWatcher::deletedFilesTabKeepsBufferAndSavesBack()
     QCOMPARE(readBytes(file), text.toUtf8());
     QVERIFY(!m_service->isDirty(file));
     QVERIFY(QTest::qWaitFor([&] { return inTree("lib/deep/b.tvk"); }));
+}
+
+void TstProjectWatcher::undecodableBytesFromOutsideAreNeverOverwritten_data()
+{
+    QTest::addColumn<bool>("saveAtOnce");
+    QTest::newRow("reported by the watcher") << false;
+    QTest::newRow("saved before the watcher reports") << true;
+}
+
+void TstProjectWatcher::undecodableBytesFromOutsideAreNeverOverwritten()
+{
+    QFETCH(bool, saveAtOnce);
+    const QString file = at("a.tvk");
+    m_service->openTab(fileNode("a.tvk"));
+    QSignalSpy spy(m_service.get(), &ProjectService::fileChangedOnDisk);
+    const QByteArray outside("caf\xE9 \xFF\xFE written by another program");
+
+    QVERIFY(writeBytes(file, outside));
+    if (!saveAtOnce)
+        QVERIFY(QTest::qWaitFor([&] { return !spy.isEmpty(); }));
+
+    // Ctrl+S or F5 on the unchanged tab.
+    QVERIFY(!m_service->saveFile(file, QStringLiteral("alpha")));
+    QVERIFY(m_service->isUnreadable(file));
+    QCOMPARE(m_service->buffer(file), QString());
+    QVERIFY(!m_service->isDirty(file));
+    QCOMPARE(spy.first(), (QVariantList{file, false}));
+    QVERIFY(settle());
+    QCOMPARE(readBytes(file), outside);
+}
+
+void TstProjectWatcher::foldersBeyondTheBudgetAreWatchedOnceShown()
+{
+    // More folders than are watched up front; z/deep is not among them.
+    QStringList entries;
+    for (int i = 0; i < ProjectService::watchedFolderBudget + 100; ++i)
+        entries.append(QStringLiteral("many/f%1/").arg(i, 4, 10, QLatin1Char('0')));
+    entries.append(QStringLiteral("z/deep/leaf.tvk"));
+    ExplorerFixture f(entries);
+    QVERIFY(f.ready);
+    // Changed while nobody watched it: seen once the folder is opened.
+    QVERIFY(writeBytes(f.path("z/deep/before.tvk"), ""));
+
+    f.clickRow("z");
+    f.clickRow("z/deep");
+
+    QVERIFY(QTest::qWaitFor([&] { return f.index("z/deep/before.tvk").isValid(); }));
+    QVERIFY(writeBytes(f.path("z/deep/after.tvk"), ""));
+    QVERIFY(QTest::qWaitFor([&] { return f.index("z/deep/after.tvk").isValid(); }));
+}
+
+void TstProjectWatcher::loadingLastsUntilTheFirstScanLands()
+{
+    ProjectService service;
+    QSignalSpy loading(&service, &ProjectService::projectLoadingChanged);
+    QVERIFY(!service.isLoadingProject());
+
+    service.openProject(QDir::toNativeSeparators(m_dir->path()));
+    QVERIFY(service.isLoadingProject());
+    QCOMPARE(loading.size(), 1);
+    QVERIFY(service.files().isEmpty());
+
+    QVERIFY(QTest::qWaitFor([&] { return !service.isLoadingProject(); }));
+    QCOMPARE(loading.size(), 2);
+    QVERIFY(!service.files().isEmpty());
+    // A later rescan is no loading.
+    service.refresh();
+    QVERIFY(!service.isLoadingProject());
 }
 
 QTEST_MAIN(TstProjectWatcher)

@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "project_fixture.h"
 
 #include "features/project/recent_projects_service.h"
@@ -35,6 +36,9 @@ private slots:
 
     void removePresentPath();
     void removeAbsentPathWritesNothing();
+
+    void fullDiskKeepsTheStoredList();
+    void trailingSeparatorIsTheSameFolder();
 
 private:
     QString folder(const QString &name) const
@@ -245,6 +249,41 @@ void TstRecentProjectsService::removeAbsentPathWritesNothing()
     QCOMPARE(service.paths(), QStringList{folder("a")});
     QVERIFY(changed.isEmpty());
     QVERIFY(!QFileInfo::exists(RecentProjectsService::storageFile()));
+}
+
+void TstRecentProjectsService::fullDiskKeepsTheStoredList()
+{
+    RecentProjectsService service;
+    service.add(folder("stored"));
+    const QString file = RecentProjectsService::storageFile();
+    const QByteArray stored = readBytes(file);
+    // The disk is mounted over the list's folder: the list goes onto it first.
+    FullDisk disk(QFileInfo(file).absolutePath());
+    QVERIFY(writeBytes(file, stored));
+    QVERIFY(disk.fill(0));
+
+    disk.run([&] { service.add(folder("opened")); });
+
+    QCOMPARE(service.paths(), (QStringList{folder("opened"), folder("stored")}));
+    QCOMPARE(readBytes(file), stored);
+}
+
+void TstRecentProjectsService::trailingSeparatorIsTheSameFolder()
+{
+    const QString project = folder("project");
+    QVERIFY(writeBytes(RecentProjectsService::storageFile(),
+                       QJsonDocument(QJsonArray{project + QDir::separator()}).toJson(QJsonDocument::Compact)));
+    RecentProjectsService service;
+    QVERIFY(loadAndWait(service));
+    QCOMPARE(service.paths(), QStringList{project});
+    QCOMPARE(paths::lastComponentOfAnyStyle(service.paths().first()), QStringLiteral("project"));
+
+    service.add(project + QDir::separator());
+    service.add(project);
+
+    QCOMPARE(service.paths(), QStringList{project});
+    service.remove(project + QDir::separator());
+    QVERIFY(service.paths().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstRecentProjectsService)

@@ -1,3 +1,4 @@
+#include "full_disk.h"
 #include "project_fixture.h"
 
 #include "features/project/project_service.h"
@@ -26,14 +27,26 @@ private slots:
     void writesEverySampleWithoutTrailingLineFeed();
     void opensTheSampleFolderInExplorerOrder();
     void becomesTheNewestRecentProject();
-    void secondCallRestoresSamplesAndKeepsUserFiles();
-    void diskFailureStopsSilently();
+    void secondCallKeepsEditedSamplesAndUserFiles();
+    void diskFailureIsReported_data();
+    void diskFailureIsReported();
 
 private:
     QString sampleRoot() const { return paths::join(ProjectService::defaultProjectsDir(), sample_project::folderName()); }
-    bool createSamplesAndWait(ProjectService &service)
+    QString samplePath(const SampleFile &sample) const
     {
-        return waitFor([&](std::function<void()> done) { service.createSamples(std::move(done)); });
+        return paths::join(paths::join(sampleRoot(), sample.folder), sample.fileName);
+    }
+    // True when the samples were written and opened; the report goes to result.
+    bool createSamplesAndWait(ProjectService &service, SampleWriteResult *result = nullptr)
+    {
+        std::optional<SampleWriteResult> reported;
+        service.createSamples([&](const SampleWriteResult &report) { reported = report; });
+        if (!QTest::qWaitFor([&] { return reported.has_value(); }))
+            return false;
+        if (result)
+            *result = *reported;
+        return reported->failed.isEmpty();
     }
 
     QTemporaryDir m_home;
@@ -176,37 +189,73 @@ void TstSampleProject::becomesTheNewestRecentProject()
     QCOMPARE(recent.paths().size(), 2);
 }
 
-void TstSampleProject::secondCallRestoresSamplesAndKeepsUserFiles()
+void TstSampleProject::secondCallKeepsEditedSamplesAndUserFiles()
 {
     ProjectService service;
     QVERIFY(createSamplesAndWait(service));
-    const SampleFile &hello = sample_project::files().first();
-    const QString helloPath = paths::join(paths::join(sampleRoot(), hello.folder), hello.fileName);
+    const SampleFile &hello = sample_project::files().at(0);
+    const SampleFile &variables = sample_project::files().at(1);
     const QString extraPath = paths::join(paths::join(sampleRoot(), hello.folder), QStringLiteral("mine.tvk"));
-    service.openTab({hello.fileName, helloPath, false, {}});
-    QVERIFY(service.saveFile(helloPath, QStringLiteral("edited by the user")));
+    service.openTab({hello.fileName, samplePath(hello), false, {}});
+    QVERIFY(service.saveFile(samplePath(hello), QStringLiteral("edited by the user")));
+    QVERIFY(QFile::remove(samplePath(variables)));
     QVERIFY(writeBytes(extraPath, "my own program"));
 
-    QVERIFY(createSamplesAndWait(service));
+    SampleWriteResult result;
+    QVERIFY(createSamplesAndWait(service, &result));
 
-    QCOMPARE(readBytes(helloPath), hello.content.toUtf8());
+    QCOMPARE(result.keptEdits, 1);
+    QCOMPARE(readBytes(samplePath(hello)), QByteArray("edited by the user"));
+    QCOMPARE(readBytes(samplePath(variables)), variables.content.toUtf8());
     QCOMPARE(readBytes(extraPath), QByteArray("my own program"));
     QVERIFY(service.openFiles().isEmpty());
+    QCOMPARE(service.rootPath(), std::optional<QString>(sampleRoot()));
 }
 
-void TstSampleProject::diskFailureStopsSilently()
+void TstSampleProject::diskFailureIsReported_data()
 {
-    // A file where the projects folder should be makes every folder creation fail.
-    QVERIFY(writeBytes(nativePath(m_home.path(), "TarvikProjects"), "in the way"));
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("failed");
+
+    QTest::newRow("a file where the projects folder goes") << "projects folder is a file" << "१_आधारभूत";
+    QTest::newRow("a folder where a sample file goes") << "folder in place of hello.tvk" << "१_आधारभूत/hello.tvk";
+    QTest::newRow("a full disk") << "full disk" << "१_आधारभूत/hello.tvk";
+}
+
+void TstSampleProject::diskFailureIsReported()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, failed);
+    const QString projects = nativePath(m_home.path(), "TarvikProjects");
+    const SampleFile &hello = sample_project::files().first();
+    std::unique_ptr<FullDisk> disk;
+    if (obstacle == u"projects folder is a file") {
+        QVERIFY(writeBytes(projects, "in the way"));
+    } else if (obstacle == u"folder in place of hello.tvk") {
+        QVERIFY(QDir().mkpath(samplePath(hello)));
+    } else {
+        QVERIFY(QDir().mkpath(projects));
+        disk = std::make_unique<FullDisk>(projects);
+        QVERIFY(disk->fill(0));
+    }
     ProjectService service;
-    bool done = false;
 
-    service.createSamples([&] { done = true; });
+    SampleWriteResult result;
+    bool opened = true;
+    const auto create = [&] { opened = createSamplesAndWait(service, &result); };
+    if (disk)
+        disk->run(create);
+    else
+        create();
 
+    QVERIFY(!opened);
+    QCOMPARE(result.failed, failed);
     QCOMPARE(service.rootPath(), std::nullopt);
     QVERIFY(!service.isScanning());
-    QVERIFY(!done);
-    QCOMPARE(readBytes(nativePath(m_home.path(), "TarvikProjects")), QByteArray("in the way"));
+    // Nothing half-written is left where a sample file goes.
+    QVERIFY(!QFileInfo(samplePath(hello)).isFile());
+    if (obstacle == u"projects folder is a file")
+        QCOMPARE(readBytes(projects), QByteArray("in the way"));
 }
 
 QTEST_GUILESS_MAIN(TstSampleProject)

@@ -3,7 +3,7 @@
 #include "core/colors.h"
 #include "core/theme.h"
 #include "core/zoom_controller.h"
-#include "features/run/busy_indicator.h"
+#include "core/busy_indicator.h"
 #include "features/run/console_view.h"
 #include "features/project/project_service.h"
 #include "features/terminal/terminal_manager.h"

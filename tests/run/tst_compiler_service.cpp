@@ -1,3 +1,4 @@
+#include "core/platform.h"
 #include "features/run/compiler_service.h"
 
 #include "fake_compiler.h"
@@ -141,6 +142,10 @@ private slots:
         QVERIFY(result);
         QCOMPARE(result->output, QString());
         QVERIFY2(result->error.startsWith(CompilerService::failurePrefix), qPrintable(result->error));
+        // Says in Nepali that the compiler is missing, by name, and where to put it.
+        QVERIFY2(result->error.contains(QStringLiteral("\"%1\" भेटिएन").arg(platform::compilerProgram())),
+                 qPrintable(result->error));
+        QVERIFY2(result->error.contains(QStringLiteral("PATH")), qPrintable(result->error));
     }
 
     void unstartableCompilerFails()
@@ -156,7 +161,9 @@ private slots:
         const std::optional<CompilerResult> result = runAndWait(false, path);
         QVERIFY(result);
         QCOMPARE(result->output, QString());
-        QVERIFY2(result->error.startsWith(CompilerService::failurePrefix), qPrintable(result->error));
+        QVERIFY2(result->error.startsWith(CompilerService::failurePrefix
+                                                + QStringLiteral("\"%1\" सुरु गर्न सकिएन").arg(platform::compilerProgram())),
+                 qPrintable(result->error));
     }
 
     void processKilledAndResultDroppedWhenContextIsGone()

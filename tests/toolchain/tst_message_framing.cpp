@@ -1,6 +1,7 @@
-// Content-Length framing: messages are read whole whatever other headers or
-// line ends come with them; broken header blocks are skipped; a stream that
-// ends, even inside a message, reads as its end.
+// Content-Length framing, shared by both protocol servers: messages are read
+// whole whatever other headers or line ends come with them; broken header
+// blocks and oversized bodies are skipped with a reason; a stream that ends,
+// even inside a message, reads as its end.
 
 #include "lang/message_framing.h"
 
@@ -13,16 +14,17 @@ using tarvik::MessageFraming;
 namespace {
 
 // What reading the stream to its end gives: "M:<body>" per message, "X" per
-// malformed header block, then "E".
-QStringList readAll(const QByteArray& input)
+// skipped frame (that says why), then "E".
+QStringList readAll(std::string input)
 {
-    std::istringstream in(std::string(input.constData(), static_cast<std::size_t>(input.size())));
+    std::istringstream in(std::move(input));
     QStringList seen;
     std::string body;
     for (int guard = 0; guard < 100; ++guard) {
-        switch (MessageFraming::read(in, body)) {
+        std::string error;
+        switch (MessageFraming::read(in, body, &error)) {
         case MessageFraming::ReadStatus::Message: seen << "M:" + QString::fromStdString(body); break;
-        case MessageFraming::ReadStatus::Malformed: seen << "X"; break;
+        case MessageFraming::ReadStatus::Malformed: seen << (error.empty() ? "X without a reason" : "X"); break;
         case MessageFraming::ReadStatus::End: seen << "E"; return seen;
         }
     }
@@ -66,13 +68,28 @@ private slots:
         QTest::newRow("nothing at all") << QByteArray() << QStringList{"E"};
         QTest::newRow("a huge header line is skipped")
             << QByteArray(100000, 'x') + "\r\nContent-Length: 2\r\n\r\n{}" << QStringList{"M:{}", "E"};
+        QTest::newRow("a huge header line alone is no length")
+            << QByteArray(100000, 'x') + "Content-Length: 2\r\n\r\n" << QStringList{"X", "E"};
+        QTest::newRow("a length after stray bytes on its line: found again after a wrong length")
+            << QByteArray("Content-Length: 1\r\n\r\n{}Content-Length: 3\r\n\r\n[1]") << QStringList{"M:{", "M:[1]", "E"};
+        QTest::newRow("a length over 64 MiB cut short is the end")
+            << QByteArray("Content-Length: 67108865\r\n\r\n{}") << QStringList{"E"};
     }
 
     void reads()
     {
         QFETCH(QByteArray, input);
         QFETCH(QStringList, seen);
-        QCOMPARE(readAll(input), seen);
+        QCOMPARE(readAll(input.toStdString()), seen);
+    }
+
+    void skipsABodyOver64MiBUnread()
+    {
+        constexpr std::size_t kTooLong = (std::size_t{64} << 20) + 1;
+        std::string input = "Content-Length: " + std::to_string(kTooLong) + "\r\n\r\n";
+        input.append(kTooLong, 'x');
+        input += "Content-Length: 2\r\n\r\n{}";
+        QCOMPARE(readAll(std::move(input)), (QStringList{"X", "M:{}", "E"}));
     }
 
     void writesWhatItReads()

@@ -2,6 +2,7 @@
 #include "core/navigator.h"
 #include "core/theme.h"
 #include "core/zoom_controller.h"
+#include "features/welcome/feature_row.h"
 #include "features/welcome/new_project_screen.h"
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"
@@ -11,6 +12,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +39,7 @@ private slots:
     void cancelledPickerKeepsTheLocation();
     void cancelAndBackCreateNothing_data();
     void cancelAndBackCreateNothing();
+    void fitsTheWindowAtEveryZoom();
 
 private:
     NewProjectScreen *open();
@@ -147,8 +152,10 @@ void TstNewProjectScreen::existingFileMakesCreationFail()
     screen->nameField()->setText(QStringLiteral("notes"));
     QTest::keyClick(screen->nameField(), Qt::Key_Return);
     QVERIFY(screen->error());
-    QVERIFY2(screen->error()->startsWith(QStringLiteral("प्रोजेक्ट बनाउन सकिएन: ")), qPrintable(*screen->error()));
-    QVERIFY(screen->error()->size() > QStringLiteral("प्रोजेक्ट बनाउन सकिएन: ").size());
+    // First in Nepali what is in the way, then the system's words and the path.
+    QVERIFY2(screen->error()->startsWith(QStringLiteral("प्रोजेक्ट बनाउन सकिएन: त्यहाँ यही नामको फाइल छ")),
+             qPrintable(*screen->error()));
+    QVERIFY2(screen->error()->endsWith(native(file.fileName()) + u')'), qPrintable(*screen->error()));
     QVERIFY(QFileInfo(file.fileName()).isFile());
     QCOMPARE(m_navigator->currentWidget(), screen);
 }
@@ -242,5 +249,45 @@ void TstNewProjectScreen::cancelAndBackCreateNothing()
     QCOMPARE(m_project->rootPath(), std::nullopt);
 }
 
+// At every zoom step the window keeps its size; what is taller scrolls, and
+// no text is squeezed below its height.
+void TstNewProjectScreen::fitsTheWindowAtEveryZoom()
+{
+    QWidget window;
+    auto *navigator = new Navigator;
+    (new QVBoxLayout(&window))->addWidget(navigator);
+    window.resize(1280, 800);
+    NewProjectScreen *screen = new NewProjectScreen({*m_project, *m_recent, *m_zoom, *m_theme});
+    navigator->push(screen);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (int step = 5; step <= 20; ++step) {
+        m_zoom->setValue(step / 10.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.size(), QSize(1280, 800));
+        QVERIFY2(navigator->minimumSizeHint().height() <= 800, qPrintable(QString::number(step)));
+        // The form is never wider than its half: its buttons are wholly shown.
+        auto *formArea = screen->findChild<QScrollArea *>(QStringLiteral("formArea"));
+        QCOMPARE(formArea->horizontalScrollBar()->maximum(), 0);
+        auto *create = screen->findChild<QPushButton *>(QStringLiteral("createButton"));
+        const QRect onArea(create->mapTo(formArea->viewport(), QPoint(0, 0)), create->size());
+        QVERIFY2(onArea.left() >= 0 && onArea.right() < formArea->viewport()->width(),
+                 qPrintable(QStringLiteral("zoom %1").arg(step / 10.0)));
+        for (QLabel *label : screen->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(screen) || !label->wordWrap())
+                continue;
+            label->parentWidget()->layout()->activate();
+            QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                     qPrintable(QStringLiteral("zoom %1: %2 is %3 px, needs %4")
+                                    .arg(step / 10.0)
+                                    .arg(label->text().left(20))
+                                    .arg(label->height())
+                                    .arg(label->heightForWidth(label->width()))));
+        }
+    }
+    QVERIFY(screen->findChild<QScrollArea *>(QStringLiteral("infoArea")));
+}
+
 QTEST_MAIN(TstNewProjectScreen)
 #include "tst_new_project_screen.moc"
+

@@ -44,6 +44,7 @@ private slots:
     void ctrlShiftNOpensTheNewProjectScreen();
     void menuOffersOnlyTheCommandsWithoutAProject();
     void zoomScalesSidebarAndButtons();
+    void buttonsShrinkToFitANarrowWindow();
 
 private:
     QString makeFolder(const QString &name);
@@ -283,9 +284,35 @@ void TstWelcomeScreen::zoomScalesSidebarAndButtons()
     QVERIFY(button);
     QCOMPARE(sidebar->width(), 216);
     QCOMPARE(button->height(), 42);
+    // Wide enough for the buttons at full size also at 2.0.
+    m_navigator->resize(2000, 1000);
     m_zoom->setValue(2.0);
     QTRY_COMPARE(sidebar->width(), 432);
     QTRY_COMPARE(button->height(), 84);
+}
+
+// In a narrow window the two buttons are shrunk together until they fit the
+// main area; a wide window shows them at full size again.
+void TstWelcomeScreen::buttonsShrinkToFitANarrowWindow()
+{
+    auto *area = m_welcome->findChild<QWidget *>(QStringLiteral("welcomeMainArea"));
+    const QList<detail::WelcomeButton *> buttons = m_welcome->findChildren<detail::WelcomeButton *>();
+    QCOMPARE(buttons.size(), 2);
+    const auto insideArea = [&] {
+        for (const detail::WelcomeButton *button : buttons) {
+            const QRect onArea(button->mapTo(area, QPoint(0, 0)), button->size());
+            if (!area->rect().contains(onArea))
+                return false;
+        }
+        return true;
+    };
+    m_navigator->resize(500, 800);
+    QTRY_VERIFY(insideArea());
+    QVERIFY(buttons.first()->scale() < 1.0);
+    QCOMPARE(buttons.first()->scale(), buttons.last()->scale());
+    m_navigator->resize(1200, 800);
+    QTRY_COMPARE(buttons.first()->scale(), 1.0);
+    QVERIFY(insideArea());
 }
 
 QTEST_MAIN(TstWelcomeScreen)

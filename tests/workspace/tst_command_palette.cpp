@@ -31,6 +31,8 @@ private slots:
     void closingChoosesNothing();
     void shortcutsShownForTheirCommands();
     void choosingTerminalTwiceTogglesThePanelBack();
+    void keepsOneSizeInsideTheWindow_data();
+    void keepsOneSizeInsideTheWindow();
 
 private:
     CommandPaletteDialog *open();
@@ -59,6 +61,37 @@ void TstCommandPalette::cleanup()
     m_window.reset();
     m_theme.reset();
     m_zoom.reset();
+}
+
+void TstCommandPalette::keepsOneSizeInsideTheWindow_data()
+{
+    QTest::addColumn<double>("factor");
+    QTest::newRow("zoom 1.0") << 1.0;
+    QTest::newRow("zoom 1.7") << 1.7;
+    QTest::newRow("zoom 2.0") << 2.0;
+}
+
+// The list shows a fixed number of rows, fewer when the window is too low,
+// and scrolls; typing never changes the dialog's size.
+void TstCommandPalette::keepsOneSizeInsideTheWindow()
+{
+    QFETCH(double, factor);
+    m_zoom->setValue(factor);
+    m_window->resize(1280, 800);
+    CommandPaletteDialog *dialog = open();
+    QVERIFY(dialog);
+    const QSize size = dialog->size();
+    QVERIFY2(size.height() <= 800 - 2 * m_theme->px(16), qPrintable(QString::number(size.height())));
+    for (const QString &query : {QStringLiteral("save"), QStringLiteral("xyz"), QString()}) {
+        dialog->searchField()->setText(query);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->size(), size);
+    }
+    QListView *list = dialog->resultList();
+    QVERIFY(list->height() >= list->sizeHintForRow(0));
+    QCOMPARE(list->height() % list->sizeHintForRow(0), 0);
+    if (factor == 1.0)
+        QCOMPARE(list->height() / list->sizeHintForRow(0), int(SearchDialog::shownRows));
 }
 
 CommandPaletteDialog *TstCommandPalette::open()

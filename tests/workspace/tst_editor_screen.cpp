@@ -5,6 +5,7 @@
 #include "features/workspace/editor_tab_bar.h"
 #include "features/editor/find_bar.h"
 #include "features/workspace/go_to_line_dialog.h"
+#include "features/workspace/quick_open.h"
 #include "features/commands/ide_menu_bar.h"
 #include "features/explorer/inline_create_row.h"
 #include "features/explorer/project_explorer_controller.h"
@@ -53,17 +54,27 @@ private slots:
     void clickingTabSwitchesAndKeepsEditedText();
 
     void statusBarCountsCodeUnits();
-    void statusBarKeepsPositionWhileSelectionInvalid();
+    void statusBarFollowsTheShownFile();
     void statusBarPositionFollowsTheLanguage();
 
     void discardDialog_data();
     void discardDialog();
     void cleanBuffersNeedNoDialog();
+    void windowCloseAsksAboutDirtyBuffers_data();
     void windowCloseAsksAboutDirtyBuffers();
+    void newProjectAsksAboutDirtyBuffers();
 
     void menuFollowsActiveFile();
 
     void unreadableFileIsReadOnlyAndNeverSaved();
+
+    void quickOpenLeavesTheCaretInTheEditor();
+    void tabClickGivesTheEditorTheFocus();
+    void closedDialogGivesTheFocusBack_data();
+    void closedDialogGivesTheFocusBack();
+    void goingHomeGivesTheWelcomeScreenTheFocus();
+    void keypadPlusZoomsFromTheEditor();
+    void ctrlYRedoes();
 
     void goToLine_data();
     void goToLine();
@@ -382,7 +393,9 @@ void TstEditorScreen::statusBarCountsCodeUnits()
     QCOMPARE(f->screen->caretColumn(), 3);
 }
 
-void TstEditorScreen::statusBarKeepsPositionWhileSelectionInvalid()
+// A newly shown file shows its own caret position, not the one of the file
+// shown before; so does a project opened after another.
+void TstEditorScreen::statusBarFollowsTheShownFile()
 {
     auto *status = f->screen->findChild<EditorStatusBar *>();
     f->openTab(QStringLiteral("b.tvk"));
@@ -390,8 +403,14 @@ void TstEditorScreen::statusBarKeepsPositionWhileSelectionInvalid()
     QCOMPARE(status->positionText(), QStringLiteral("Ln 2, Col 3"));
     f->openTab(QStringLiteral("a.tvk"));
     QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
-    QVERIFY(!f->controller().hasValidSelection());
+    QCOMPARE(status->positionText(), QStringLiteral("Ln 1, Col 1"));
+    QCOMPARE(f->screen->caretLine(), 1);
+
+    f->screen->switchToTab(f->path(QStringLiteral("b.tvk")));
+    f->controller().setSelection(7, 7);
     QCOMPARE(status->positionText(), QStringLiteral("Ln 2, Col 3"));
+    QVERIFY(project_fixture::openAndWait(f->project, f->root()));
+    QCOMPARE(status->positionText(), QStringLiteral("Ln 1, Col 1"));
 }
 
 // The caret position stands right after the language; the free space lies
@@ -412,9 +431,13 @@ void TstEditorScreen::discardDialog_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("tabClosed");
     for (const char *command : {"open project", "samples", "go home"}) {
-        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept;
-        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn;
+        QTest::addRow("%s, kept", command) << QString::fromLatin1(command) << kept << false;
+        QTest::addRow("%s, go on", command) << QString::fromLatin1(command) << goOn << false;
+        // A closed tab keeps its unsaved text: it counts as much as an open one.
+        QTest::addRow("%s, closed tab, kept", command) << QString::fromLatin1(command) << kept << true;
+        QTest::addRow("%s, closed tab, go on", command) << QString::fromLatin1(command) << goOn << true;
     }
 }
 
@@ -422,6 +445,7 @@ void TstEditorScreen::discardDialog()
 {
     QFETCH(QString, command);
     QFETCH(QString, choice);
+    QFETCH(bool, tabClosed);
 
     QTemporaryDir other;
     core::setFolderPicker(
@@ -430,9 +454,13 @@ void TstEditorScreen::discardDialog()
     f->controller().setSelection(0, 0);
     f->focusEditor();
     QTest::keyClicks(f->editor(), QStringLiteral("x"));
+    if (tabClosed) {
+        QTest::keyClick(f->editor(), Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(f->project.openFiles().isEmpty());
+    }
 
     if (command == QStringLiteral("open project"))
-        QTest::keyClick(f->editor(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(f->screen->findChild<QWidget *>(QStringLiteral("workspace")), Qt::Key_O, Qt::ControlModifier);
     else if (command == QStringLiteral("samples"))
         f->screen->openSamples();
     else
@@ -440,12 +468,16 @@ void TstEditorScreen::discardDialog()
 
     QTRY_VERIFY(f->openDialog());
     QCOMPARE(f->openDialog()->windowTitle(), QStringLiteral("बचत नगरिएका परिवर्तनहरू"));
+    // The question names the file that holds the changes.
+    QCOMPARE(f->openDialog()->findChild<QLabel *>(QStringLiteral("discardFileList"))->text(),
+             QStringLiteral("• a.tvk"));
     QVERIFY(f->clickDialogButton(choice));
     QTRY_VERIFY(!f->openDialog());
 
     if (choice == kept) {
         QCOMPARE(f->project.rootPath(), f->root());
-        QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
+        if (!tabClosed)
+            QCOMPARE(f->controller().text(), QStringLiteral("xalpha"));
         QVERIFY(f->project.isDirty(f->path(QStringLiteral("a.tvk"))));
         return;
     }
@@ -468,8 +500,16 @@ void TstEditorScreen::cleanBuffersNeedNoDialog()
     QVERIFY(!f->project.rootPath());
 }
 
+void TstEditorScreen::windowCloseAsksAboutDirtyBuffers_data()
+{
+    QTest::addColumn<bool>("tabClosed");
+    QTest::newRow("open tab") << false;
+    QTest::newRow("closed tab") << true;
+}
+
 void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
 {
+    QFETCH(bool, tabClosed);
     TarvikDesktopIDE window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -477,6 +517,8 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QVERIFY(project_fixture::openAndWait(project, f->root()));
     project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
     project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    if (tabClosed)
+        project.closeTab(f->path(QStringLiteral("a.tvk")));
 
     QVERIFY(!window.close());
     const auto dialogButton = [&window](const QString &text) -> QPushButton * {
@@ -496,6 +538,38 @@ void TstEditorScreen::windowCloseAsksAboutDirtyBuffers()
     QTRY_VERIFY(dialogButton(goOn));
     QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
     QTRY_VERIFY(!window.isVisible());
+}
+
+void TstEditorScreen::newProjectAsksAboutDirtyBuffers()
+{
+    TarvikDesktopIDE window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ProjectService &project = window.services().project;
+    QVERIFY(project_fixture::openAndWait(project, f->root()));
+    project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
+    project.setBuffer(f->path(QStringLiteral("a.tvk")), QStringLiteral("unsaved"));
+    auto *workspace = window.findChild<QWidget *>(QStringLiteral("workspace"));
+    const auto newProjectScreen = [&window] { return window.findChild<QWidget *>(QStringLiteral("newProjectScreen")); };
+    const auto dialogButton = [&window](const QString &text) -> QPushButton * {
+        for (QPushButton *button : window.findChildren<QPushButton *>()) {
+            if (button->isVisible() && button->text() == text)
+                return button;
+        }
+        return nullptr;
+    };
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+    QTest::mouseClick(dialogButton(kept), Qt::LeftButton);
+    QTRY_VERIFY(!dialogButton(kept));
+    QVERIFY(!newProjectScreen());
+
+    QTest::keyClick(workspace, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(dialogButton(goOn));
+    QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
+    QTRY_VERIFY(newProjectScreen() && newProjectScreen()->isVisible());
 }
 
 // --- menu bar ---
@@ -549,6 +623,111 @@ void TstEditorScreen::unreadableFileIsReadOnlyAndNeverSaved()
     QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
 }
 
+// --- where the keys go ---
+
+void TstEditorScreen::quickOpenLeavesTheCaretInTheEditor()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->screen->findChild<QWidget *>(QStringLiteral("workspace"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(f->openDialog<detail::QuickOpenDialog>());
+    auto *dialog = f->openDialog<detail::QuickOpenDialog>();
+    QTest::keyClicks(dialog->searchField(), QStringLiteral("b.tvk"));
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(!f->openDialog());
+    QCOMPARE(f->project.activePath(), f->path(QStringLiteral("b.tvk")));
+    QTRY_VERIFY(f->editor()->hasFocus());
+    QTest::keyClick(f->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f->editor(), QStringLiteral("!"));
+    QCOMPARE(f->controller().text(), QStringLiteral("beta\nline two!"));
+}
+
+void TstEditorScreen::tabClickGivesTheEditorTheFocus()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->openTab(QStringLiteral("b.tvk"));
+    f->screen->findChild<QWidget *>(QStringLiteral("workspace"))->setFocus();
+    QTRY_VERIFY(!f->editor()->hasFocus());
+    QTest::mouseClick(f->screen->findChild<EditorTabBar *>()->tabWidget(f->path(QStringLiteral("a.tvk"))),
+                      Qt::LeftButton);
+    QTRY_VERIFY(f->editor()->hasFocus());
+    QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
+}
+
+void TstEditorScreen::closedDialogGivesTheFocusBack_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("go to line") << int(Qt::Key_G) << int(Qt::ControlModifier);
+    QTest::newRow("command palette") << int(Qt::Key_P) << int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("quick open") << int(Qt::Key_P) << int(Qt::ControlModifier);
+    QTest::newRow("rename") << int(Qt::Key_F2) << int(Qt::NoModifier);
+}
+
+void TstEditorScreen::closedDialogGivesTheFocusBack()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    f->openTab(QStringLiteral("a.tvk"));
+    f->project.selectNode(*ProjectService::findNode(f->project.files(), f->path(QStringLiteral("a.tvk"))));
+    f->focusEditor();
+    QTest::keyClick(f->editor(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(f->openDialog());
+    QDialog *dialog = f->openDialog();
+    QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f->openDialog());
+    QTRY_VERIFY(f->editor()->hasFocus());
+}
+
+void TstEditorScreen::goingHomeGivesTheWelcomeScreenTheFocus()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->focusEditor();
+    QTest::keyClicks(f->editor(), QStringLiteral("x"));
+    f->screen->goHome();
+    QTRY_VERIFY(f->openDialog());
+    QVERIFY(f->clickDialogButton(goOn));
+    QTRY_VERIFY(!f->openDialog());
+    auto *welcome = f->screen->findChild<QWidget *>(QStringLiteral("welcomePage"));
+    QVERIFY(welcome);
+    QTRY_VERIFY(QApplication::focusWidget() && (QApplication::focusWidget() == welcome
+                                                || welcome->isAncestorOf(QApplication::focusWidget())));
+    QTRY_VERIFY(f->screen->window()->isActiveWindow());
+}
+
+// Ctrl with the keypad's + is a zoom key, not text, also in the editor.
+void TstEditorScreen::keypadPlusZoomsFromTheEditor()
+{
+    TarvikDesktopIDE ide;
+    ide.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ide));
+    auto *screen = ide.findChild<EditorScreen *>();
+    QVERIFY(project_fixture::openAndWait(ide.services().project, f->root()));
+    ide.services().project.openTab(ProjectFile{QStringLiteral("a.tvk"), f->path(QStringLiteral("a.tvk")), false, {}});
+    QTRY_VERIFY(screen->codeEditor());
+    screen->codeEditor()->setFocus();
+    QTRY_VERIFY(screen->codeEditor()->hasFocus());
+    QTest::keyClick(screen->codeEditor(), Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(ide.services().zoom.value(), 1.1);
+    QCOMPARE(screen->editorController().text(), QStringLiteral("alpha"));
+    QTest::keyClick(screen->codeEditor(), Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    QCOMPARE(ide.services().zoom.value(), 1.0);
+    QCOMPARE(screen->editorController().text(), QStringLiteral("alpha"));
+}
+
+void TstEditorScreen::ctrlYRedoes()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->focusEditor();
+    QTest::keyClick(f->editor(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(f->editor(), QStringLiteral("!"));
+    QTest::keyClick(f->editor(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
+    QTest::keyClick(f->editor(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(f->controller().text(), QStringLiteral("alpha!"));
+}
+
 // --- go to line and line comments ---
 
 void TstEditorScreen::goToLine_data()
@@ -565,7 +744,8 @@ void TstEditorScreen::goToLine_data()
     QTest::newRow("zero") << text << "0" << -1;
     QTest::newRow("negative") << text << "-1" << -1;
     QTest::newRow("letters") << text << "abc" << -1;
-    QTest::newRow("Devanagari digits") << text << "२" << -1;
+    QTest::newRow("Devanagari digits") << text << "२" << 4;
+    QTest::newRow("Devanagari digits beyond the line count") << text << "४" << -1;
     QTest::newRow("Devanagari letters") << text << "क" << -1;
     QTest::newRow("empty last line after a line feed") << QStringLiteral("one\n") << "2" << 4;
 }

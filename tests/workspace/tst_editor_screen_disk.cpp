@@ -27,6 +27,7 @@ private slots:
     void inactiveCleanTabShowsTheNewTextWhenActivated();
     void dirtyTabKeepsTheUsersTextAndTellsSo();
     void deletedFilesTabStaysAndCtrlSWritesItBack();
+    void undecodableBytesFromOutsideMakeTheTabReadOnly();
 
 private:
     std::unique_ptr<EditorScreenFixture> f;
@@ -132,6 +133,25 @@ void TstEditorScreenDisk::deletedFilesTabStaysAndCtrlSWritesItBack()
     QCOMPARE(readBytes(path), QByteArray("alpha\nbeta\ngamma"));
     QCOMPARE(f->toastMessage(), QStringLiteral("फाइल सुरक्षित गरियो"));
     QVERIFY(QTest::qWaitFor([&] { return ProjectService::findNode(f->project.files(), path).has_value(); }));
+}
+
+void TstEditorScreenDisk::undecodableBytesFromOutsideMakeTheTabReadOnly()
+{
+    const QString path = f->path(QStringLiteral("a.tvk"));
+    f->openTab(QStringLiteral("a.tvk"));
+    f->focusEditor();
+    auto *readOnlyNotice = f->screen->findChild<QWidget *>(QStringLiteral("unreadableNotice"));
+    QVERIFY(!readOnlyNotice->isVisible());
+    const QByteArray outside("\xFF\xFE\x00l\x00e\x00k\x00h", 9);
+
+    QVERIFY(writeBytes(path, outside));
+
+    QTRY_VERIFY(readOnlyNotice->isVisible());
+    QVERIFY(f->editor()->isReadOnly());
+    QCOMPARE(f->controller().text(), QString());
+    QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readBytes(path), outside);
+    QVERIFY(!f->screen->hasUnsavedChanges());
 }
 
 QTEST_MAIN(TstEditorScreenDisk)

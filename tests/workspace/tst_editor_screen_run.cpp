@@ -2,9 +2,10 @@
 #include "fake_compiler.h"
 #include "process_probe.h"
 
+#include "core/platform.h"
 #include "features/run/compiler_service.h"
 #include "features/run/bottom_panel.h"
-#include "features/run/busy_indicator.h"
+#include "core/busy_indicator.h"
 #include "features/run/console_view.h"
 #include "features/editor/code_editor.h"
 #include "features/editor/highlight_controller.h"
@@ -188,6 +189,18 @@ private slots:
         QCOMPARE(f->screen->m_compileOutput, QStringLiteral("slow done"));
     }
 
+    void cleanCompileSaysThereAreNoErrors()
+    {
+        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("clean.tvk")), "लेख(१)\n"));
+        f->openTab(QStringLiteral("clean.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F7);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
+        const QString noErrors = QStringLiteral("clean.tvk मा कुनै त्रुटि भेटिएन।");
+        QCOMPARE(f->screen->m_compileOutput, noErrors);
+        QCOMPARE(f->screen->m_compileError, QString());
+        QVERIFY(f->screen->m_bottomPanel->outputConsole()->textView()->toPlainText().contains(noErrors));
+    }
+
     void missingCompilerIsReported()
     {
         QTemporaryDir empty;
@@ -364,6 +377,22 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return f->screen->caretLine() == caretLine; }));
         QCOMPARE(f->screen->caretColumn(), caretColumn);
         QVERIFY(f->screen->codeEditor()->hasFocus());
+    }
+
+    void ctrlF5WithoutCompilerNamesIt()
+    {
+        QTemporaryDir empty;
+        qputenv("PATH", QFile::encodeName(empty.path()));
+        f->openTab(QStringLiteral("main.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5, Qt::ControlModifier);
+        TerminalSession *session = f->screen->terminalManager().active();
+        const QString missing = QStringLiteral("त्रुटि: तार्विक कम्पाइलर \"%1\" भेटिएन।").arg(platform::compilerProgram());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QStringList lines = texts(*session);
+                return std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(missing); });
+            },
+            10000));
     }
 
     void ctrlF5RunsTheProgramInANewTerminalWithTypedInput()

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "debug/json_value.h"
+#include "lang/json.h"
+#include "lang/message_framing.h"
 
 #include <cstdint>
 #include <iosfwd>
@@ -10,29 +11,23 @@
 
 namespace tarvik {
 
-// The Debug Adapter Protocol's wire: messages of JSON, each after a
-// "Content-Length: N" header and an empty line. Reading happens on one
-// thread; any thread may send.
+// The Debug Adapter Protocol's messages on MessageFraming's frames: requests
+// in, responses and events out, each numbered with `seq`. Reading happens on
+// one thread; any thread may send.
 class DapChannel {
 public:
-    enum class Read { Message, Malformed, End };
-
     DapChannel(std::istream& in, std::ostream& out);
 
     // The next message. Malformed: a frame or JSON that made no sense
     // (`error` says why); reading can go on. End: the input has ended.
-    Read read(JsonValue& message, std::string& error);
+    MessageFraming::ReadStatus read(Json& message, std::string& error);
 
-    void respond(const JsonValue& request, JsonValue body = JsonValue::object());
-    void fail(const JsonValue& request, const std::string& message);
-    void event(std::string_view name, JsonValue body = JsonValue::object());
+    void respond(const Json& request, Json body = Json::object());
+    void fail(const Json& request, const std::string& message);
+    void event(std::string_view name, Json body = Json::object());
 
 private:
-    enum class Line { Text, TooLong, End };
-
-    Line readLine(std::string& line);
-    bool skipBytes(std::uint64_t count);
-    void send(JsonValue message);
+    void send(Json message);
 
     std::istream& in_;
     std::ostream& out_;

@@ -75,7 +75,7 @@ void DebugOutput::sendUpTo(std::size_t end)
     lastSend_ = std::chrono::steady_clock::now();
     if (end == 0)
         return;
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("category", "stdout");
     body.set("output", pending_.substr(0, end));
     pending_.erase(0, end);

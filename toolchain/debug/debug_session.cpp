@@ -32,15 +32,15 @@ void collectLines(const std::vector<StmtPtr>& block, const FunctionDecl* functio
     }
 }
 
-JsonValue capabilities()
+Json capabilities()
 {
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("supportsConfigurationDoneRequest", true);
     body.set("supportsConditionalBreakpoints", true);
     body.set("supportsEvaluateForHovers", true);
     body.set("supportsTerminateRequest", true);
     body.set("supportsExceptionInfoRequest", true);
-    body.set("exceptionBreakpointFilters", JsonValue::array());
+    body.set("exceptionBreakpointFilters", Json::array());
     // Lines typed in the console while the program runs are its input.
     body.set("supportsTarvikInput", true);
     return body;
@@ -56,16 +56,16 @@ DebugSession::DebugSession(std::istream& in, std::ostream& out, std::ostream& lo
 int DebugSession::run()
 {
     for (;;) {
-        JsonValue message;
+        Json message;
         std::string error;
         switch (channel_.read(message, error)) {
-        case DapChannel::Read::End:
+        case MessageFraming::ReadStatus::End:
             endSession();
             return 0;
-        case DapChannel::Read::Malformed:
+        case MessageFraming::ReadStatus::Malformed:
             log_ << "tarvik debug: " << error << '\n' << std::flush;
             break;
-        case DapChannel::Read::Message:
+        case MessageFraming::ReadStatus::Message:
             if (message["type"].toString() != "request") {
                 log_ << "tarvik debug: अनुरोध बाहेक अरू सन्देश बेवास्ता गरियो\n" << std::flush;
             } else if (message["command"].toString().empty()) {
@@ -78,7 +78,7 @@ int DebugSession::run()
     }
 }
 
-bool DebugSession::handle(const JsonValue& request)
+bool DebugSession::handle(const Json& request)
 {
     const std::string& command = request["command"].toString();
     if (command == "initialize") {
@@ -92,12 +92,12 @@ bool DebugSession::handle(const JsonValue& request)
     } else if (command == "configurationDone") {
         configurationDone(request);
     } else if (command == "threads") {
-        JsonValue thread = JsonValue::object();
+        Json thread = Json::object();
         thread.set("id", 1);
         thread.set("name", "मुख्य");
-        JsonValue threads = JsonValue::array();
-        threads.append(std::move(thread));
-        channel_.respond(request, JsonValue::object().set("threads", std::move(threads)));
+        Json threads = Json::array();
+        threads.push(std::move(thread));
+        channel_.respond(request, Json::object().set("threads", std::move(threads)));
     } else if (command == "continue") {
         resume(request, Debuggee::Step::None);
     } else if (command == "next") {
@@ -127,9 +127,9 @@ bool DebugSession::handle(const JsonValue& request)
     return true;
 }
 
-void DebugSession::initialize(const JsonValue& request)
+void DebugSession::initialize(const Json& request)
 {
-    const JsonValue& args = request["arguments"];
+    const Json& args = request["arguments"];
     format_.linesStartAt1 = args["linesStartAt1"].toBool(true);
     format_.columnsStartAt1 = args["columnsStartAt1"].toBool(true);
     channel_.respond(request, capabilities());
@@ -137,7 +137,7 @@ void DebugSession::initialize(const JsonValue& request)
     channel_.event("initialized");
 }
 
-void DebugSession::launch(const JsonValue& request)
+void DebugSession::launch(const Json& request)
 {
     if (launched_) {
         channel_.fail(request, "कार्यक्रम पहिले नै सुरु भइसकेको छ");
@@ -156,7 +156,7 @@ void DebugSession::launch(const JsonValue& request)
 }
 
 // Reads and checks the program the launch request names.
-bool DebugSession::load(const JsonValue& args, std::string& error)
+bool DebugSession::load(const Json& args, std::string& error)
 {
     fileName_ = args["program"].toString();
     if (fileName_.empty()) {
@@ -180,7 +180,7 @@ bool DebugSession::load(const JsonValue& args, std::string& error)
         return false;
     }
     path_ = std::filesystem::absolute(pathFromUtf8(fileName_), failed).lexically_normal();
-    source_ = JsonValue::object();
+    source_ = Json::object();
     source_.set("name", utf8Path(path_.filename()));
     source_.set("path", utf8Path(path_));
     std::ostringstream errors;
@@ -203,34 +203,34 @@ bool DebugSession::isProgram(const std::string& path) const
     return std::filesystem::absolute(other, failed).lexically_normal() == path_;
 }
 
-void DebugSession::setBreakpoints(const JsonValue& request)
+void DebugSession::setBreakpoints(const Json& request)
 {
-    const JsonValue& args = request["arguments"];
+    const Json& args = request["arguments"];
     const std::string& path = args["source"]["path"].toString();
     std::vector<Requested> list;
-    for (const JsonValue& item : args["breakpoints"].items()) {
-        const auto line = static_cast<int>(item["line"].toInt());
+    for (const Json& item : args["breakpoints"].toArray()) {
+        const auto line = static_cast<int>(item["line"].toInteger());
         list.push_back({++lastBreakpointId_, format_.lineFromClient(line), item["condition"].toString()});
     }
     if (!args.contains("breakpoints")) { // the protocol's older form
-        for (const JsonValue& line : args["lines"].items())
-            list.push_back({++lastBreakpointId_, format_.lineFromClient(static_cast<int>(line.toInt())), {}});
+        for (const Json& line : args["lines"].toArray())
+            list.push_back({++lastBreakpointId_, format_.lineFromClient(static_cast<int>(line.toInteger())), {}});
     }
-    JsonValue results = JsonValue::array();
+    Json results = Json::array();
     std::vector<Breakpoint> unused;
     for (const Requested& requested : list) {
         if (launched_ && !isProgram(path)) {
-            JsonValue breakpoint = JsonValue::object();
+            Json breakpoint = Json::object();
             breakpoint.set("id", requested.id);
             breakpoint.set("verified", false);
             breakpoint.set("message", "यो फाइल चलिरहेको कार्यक्रम होइन");
-            results.append(std::move(breakpoint));
+            results.push(std::move(breakpoint));
         } else {
-            results.append(place(requested, unused));
+            results.push(place(requested, unused));
         }
     }
     requested_[path] = std::move(list);
-    channel_.respond(request, JsonValue::object().set("breakpoints", std::move(results)));
+    channel_.respond(request, Json::object().set("breakpoints", std::move(results)));
     if (launched_)
         placeAll(false);
 }
@@ -259,9 +259,9 @@ int DebugSession::stopLine(int line) const
 
 // Where a breakpoint asked for on a line lands. Before launch nothing can
 // be said yet.
-JsonValue DebugSession::place(const Requested& requested, std::vector<Breakpoint>& placed) const
+Json DebugSession::place(const Requested& requested, std::vector<Breakpoint>& placed) const
 {
-    JsonValue breakpoint = JsonValue::object();
+    Json breakpoint = Json::object();
     breakpoint.set("id", requested.id);
     breakpoint.set("verified", false);
     breakpoint.set("line", format_.lineToClient(requested.line));
@@ -294,11 +294,11 @@ void DebugSession::placeAll(bool announce)
         const bool ours = isProgram(path);
         for (const Requested& requested : list) {
             std::vector<Breakpoint> unused;
-            JsonValue breakpoint = place(requested, ours ? breakpoints_ : unused);
+            Json breakpoint = place(requested, ours ? breakpoints_ : unused);
             if (!ours)
                 breakpoint.set("verified", false).set("message", "यो फाइल चलिरहेको कार्यक्रम होइन");
             if (announce) {
-                JsonValue body = JsonValue::object();
+                Json body = Json::object();
                 body.set("reason", "changed");
                 body.set("breakpoint", std::move(breakpoint));
                 channel_.event("breakpoint", std::move(body));
@@ -309,7 +309,7 @@ void DebugSession::placeAll(bool announce)
         debuggee_->setBreakpoints(breakpoints_);
 }
 
-void DebugSession::configurationDone(const JsonValue& request)
+void DebugSession::configurationDone(const Json& request)
 {
     configured_ = true;
     channel_.respond(request);
@@ -324,7 +324,7 @@ void DebugSession::startProgram()
     started_ = true;
     if (!compileErrors_.empty()) { // as `tarvik run` reports them
         output("stderr", compileErrors_);
-        channel_.event("exited", JsonValue::object().set("exitCode", 1));
+        channel_.event("exited", Json::object().set("exitCode", 1));
         channel_.event("terminated");
         return;
     }
@@ -338,7 +338,7 @@ void DebugSession::startProgram()
     }
 }
 
-void DebugSession::resume(const JsonValue& request, Debuggee::Step step)
+void DebugSession::resume(const Json& request, Debuggee::Step step)
 {
     if (!debuggee_ || !debuggee_->resume(step, request))
         channel_.fail(request, "कार्यक्रम रोकिएको छैन");
@@ -346,14 +346,14 @@ void DebugSession::resume(const JsonValue& request, Debuggee::Step step)
 
 // While the program is stopped: an expression to evaluate. While it runs:
 // a line the user typed in the console (context "repl") for it to read.
-void DebugSession::evaluate(const JsonValue& request)
+void DebugSession::evaluate(const Json& request)
 {
     if (debuggee_ && debuggee_->inspect(request))
         return;
-    const JsonValue& args = request["arguments"];
+    const Json& args = request["arguments"];
     if (args["context"].toString() == "repl" && debuggee_ && !debuggee_->finished()) {
         debuggee_->addInput(args["expression"].toString() + "\n");
-        JsonValue body = JsonValue::object();
+        Json body = Json::object();
         body.set("result", "");
         body.set("variablesReference", 0);
         channel_.respond(request, std::move(body));
@@ -362,7 +362,7 @@ void DebugSession::evaluate(const JsonValue& request)
     channel_.fail(request, "कार्यक्रम रोकिएको बेला मात्र मूल्याङ्कन गर्न सकिन्छ");
 }
 
-void DebugSession::terminate(const JsonValue& request)
+void DebugSession::terminate(const Json& request)
 {
     channel_.respond(request);
     if (debuggee_) {
@@ -383,7 +383,7 @@ void DebugSession::endSession()
 
 void DebugSession::output(const char* category, const std::string& text)
 {
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("category", category);
     body.set("output", text);
     channel_.event("output", std::move(body));

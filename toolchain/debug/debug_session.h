@@ -4,7 +4,7 @@
 #include "debug/client_format.h"
 #include "debug/dap_channel.h"
 #include "debug/debuggee.h"
-#include "debug/json_value.h"
+#include "lang/json.h"
 #include "lang/program.h"
 #include "lang/run_options.h"
 
@@ -35,20 +35,20 @@ private:
         std::string condition;
     };
 
-    bool handle(const JsonValue& request); // false: the session is over
-    void initialize(const JsonValue& request);
-    void launch(const JsonValue& request);
-    bool load(const JsonValue& args, std::string& error);
-    void setBreakpoints(const JsonValue& request);
-    void configurationDone(const JsonValue& request);
-    void resume(const JsonValue& request, Debuggee::Step step);
-    void evaluate(const JsonValue& request);
-    void terminate(const JsonValue& request);
+    bool handle(const Json& request); // false: the session is over
+    void initialize(const Json& request);
+    void launch(const Json& request);
+    bool load(const Json& args, std::string& error);
+    void setBreakpoints(const Json& request);
+    void configurationDone(const Json& request);
+    void resume(const Json& request, Debuggee::Step step);
+    void evaluate(const Json& request);
+    void terminate(const Json& request);
     void endSession();
 
     bool isProgram(const std::string& path) const;
     int stopLine(int line) const;
-    JsonValue place(const Requested& requested, std::vector<Breakpoint>& placed) const;
+    Json place(const Requested& requested, std::vector<Breakpoint>& placed) const;
     void placeAll(bool announce);
     void startProgram();
     void output(const char* category, const std::string& text);
@@ -64,7 +64,7 @@ private:
     bool noDebug_ = false;
     std::string fileName_; // as the client gave it
     std::filesystem::path path_;
-    JsonValue source_;
+    Json source_;
     Program program_;
     std::string compileErrors_;
     std::map<int, const FunctionDecl*> statementLines_; // where statements start, and their function

@@ -66,12 +66,12 @@ void Debuggee::setBreakpoints(std::vector<Breakpoint> breakpoints)
     attention_ = true;
 }
 
-bool Debuggee::resume(Step step, const JsonValue& request)
+bool Debuggee::resume(Step step, const Json& request)
 {
     const std::lock_guard lock(mutex_);
     if (!stopped_ || resumeQueued_)
         return false;
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     if (step == Step::None)
         body.set("allThreadsContinued", true);
     channel_.respond(request, std::move(body)); // before the program can stop again
@@ -109,7 +109,7 @@ void Debuggee::join()
     thread_.join();
 }
 
-bool Debuggee::inspect(const JsonValue& request)
+bool Debuggee::inspect(const Json& request)
 {
     const std::lock_guard lock(mutex_);
     if (!stopped_ || resumeQueued_)
@@ -161,7 +161,7 @@ void Debuggee::run()
         terminated = terminated || terminateRequested_;
     }
     if (!terminated)
-        channel_.event("exited", JsonValue::object().set("exitCode", exitCode));
+        channel_.event("exited", Json::object().set("exitCode", exitCode));
     {
         const std::lock_guard lock(mutex_);
         finished_ = true;
@@ -187,7 +187,7 @@ bool Debuggee::reportError(const RuntimeError& error)
             return true;
     }
     outputBuffer_.sendPending();
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("category", "stderr");
     body.set("output", Diagnostics::formatOne(settings_.fileName, error.pos, error.what()));
     channel_.event("output", std::move(body));
@@ -203,7 +203,7 @@ Debuggee::Outcome Debuggee::stop(const char* reason, const std::string& text, in
         stopped_ = true;
         pauseRequested_ = false; // a pause asked for meanwhile is this stop
     }
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("reason", reason);
     body.set("threadId", 1);
     body.set("allThreadsStopped", true);
@@ -212,8 +212,8 @@ Debuggee::Outcome Debuggee::stop(const char* reason, const std::string& text, in
         body.set("text", text);
     }
     if (breakpointId != 0) {
-        JsonValue ids = JsonValue::array();
-        ids.append(breakpointId);
+        Json ids = Json::array();
+        ids.push(breakpointId);
         body.set("hitBreakpointIds", std::move(ids));
     }
     channel_.event("stopped", std::move(body));
@@ -254,9 +254,9 @@ Debuggee::Outcome Debuggee::stop(const char* reason, const std::string& text, in
 }
 
 // False when the session ended the program while answering.
-bool Debuggee::answer(const JsonValue& request)
+bool Debuggee::answer(const Json& request)
 {
-    JsonValue body;
+    Json body;
     std::string error;
     try {
         if (inspector_.answer(request, *this, body, error))
@@ -415,7 +415,7 @@ bool Debuggee::conditionHolds(const Breakpoint& breakpoint)
 
 void Debuggee::console(const std::string& text)
 {
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("category", "console");
     body.set("output", text);
     channel_.event("output", std::move(body));
@@ -424,7 +424,7 @@ void Debuggee::console(const std::string& text)
 void Debuggee::waitingForInput(bool waiting)
 {
     outputBuffer_.sendPending(); // the question comes before the wait
-    channel_.event("tarvikInput", JsonValue::object().set("waiting", waiting));
+    channel_.event("tarvikInput", Json::object().set("waiting", waiting));
 }
 
 bool Debuggee::keepWaiting()

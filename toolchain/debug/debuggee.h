@@ -6,10 +6,10 @@
 #include "debug/debug_input.h"
 #include "debug/debug_output.h"
 #include "debug/inspector.h"
-#include "debug/json_value.h"
-#include "lang/native_thread.h"
 #include "debug/stopped_program.h"
 #include "lang/debug_hook.h"
+#include "lang/json.h"
+#include "lang/native_thread.h"
 #include "lang/run_options.h"
 #include "lang/runtime_error.h"
 
@@ -46,7 +46,7 @@ public:
         bool noDebug = false; // run to the end: no breakpoints, steps or stops on errors
         RunOptions options;
         ClientFormat format;
-        JsonValue source; // the protocol's Source of the program
+        Json source; // the protocol's Source of the program
     };
 
     Debuggee(Program& program, DapChannel& channel, Settings settings);
@@ -59,14 +59,14 @@ public:
     void setBreakpoints(std::vector<Breakpoint> breakpoints);
     // Answers `request`, then lets the stopped program go on; false when it
     // is not stopped.
-    bool resume(Step step, const JsonValue& request);
+    bool resume(Step step, const Json& request);
     void pause();
     // Ends the program; it reports `terminated`, not `exited`.
     void terminate();
     void join();
     // Has the program's thread answer a request of the Inspector's; false
     // when the program is not stopped.
-    bool inspect(const JsonValue& request);
+    bool inspect(const Json& request);
     void addInput(std::string text);
     bool finished();
 
@@ -88,7 +88,7 @@ public:
 private:
     enum class Outcome { Resumed, Terminated };
     struct Command {
-        JsonValue request; // to answer, unless this resumes the program
+        Json request; // to answer, unless this resumes the program
         bool resume = false;
         Step step = Step::None;
     };
@@ -100,7 +100,7 @@ private:
     void run();
     bool reportError(const RuntimeError& error);
     Outcome stop(const char* reason, const std::string& text = {}, int breakpointId = 0);
-    bool answer(const JsonValue& request);
+    bool answer(const Json& request);
     void cancelCommands();
     bool attend();
     void evaluationStep(const Stmt& stmt);

@@ -72,7 +72,7 @@ std::pair<std::size_t, std::size_t> page(std::int64_t start, std::int64_t count,
 
 } // namespace
 
-Inspector::Inspector(Program& program, ClientFormat format, JsonValue source)
+Inspector::Inspector(Program& program, ClientFormat format, Json source)
     : program_(program), format_(format), source_(std::move(source))
 {
 }
@@ -83,10 +83,10 @@ bool Inspector::answers(std::string_view command)
         || command == "exceptionInfo";
 }
 
-bool Inspector::answer(const JsonValue& request, StoppedProgram& stopped, JsonValue& body, std::string& error)
+bool Inspector::answer(const Json& request, StoppedProgram& stopped, Json& body, std::string& error)
 {
     const std::string& command = request["command"].toString();
-    const JsonValue& args = request["arguments"];
+    const Json& args = request["arguments"];
     try {
         if (command == "stackTrace")
             body = stackTrace(args, stopped);
@@ -120,67 +120,67 @@ std::string Inspector::frameName(const DebugFrame& frame) const
     return owner.name + "." + function->name;
 }
 
-std::size_t Inspector::frameIndex(const JsonValue& frameId, StoppedProgram& stopped) const
+std::size_t Inspector::frameIndex(const Json& frameId, StoppedProgram& stopped) const
 {
     const std::size_t count = stopped.frames().size();
     if (frameId.isNull())
         return count - 1;
-    const std::int64_t id = frameId.toInt(0);
+    const std::int64_t id = frameId.toInteger(0);
     if (id < 1 || static_cast<std::size_t>(id) > count)
         throw RequestError{"यो फ्रेम अब छैन"};
     return static_cast<std::size_t>(id) - 1;
 }
 
-JsonValue Inspector::stackTrace(const JsonValue& args, StoppedProgram& stopped) const
+Json Inspector::stackTrace(const Json& args, StoppedProgram& stopped) const
 {
     const auto& frames = stopped.frames();
-    const auto [first, last] = page(args["startFrame"].toInt(), args["levels"].toInt(), frames.size());
-    JsonValue list = JsonValue::array();
+    const auto [first, last] = page(args["startFrame"].toInteger(), args["levels"].toInteger(), frames.size());
+    Json list = Json::array();
     for (std::size_t n = first; n < last; ++n) {
         const std::size_t index = frames.size() - 1 - n; // innermost first
         const DebugFrame& frame = frames[index];
         SourcePos pos = frame.stmt ? frame.stmt->pos : frame.function ? frame.function->pos : SourcePos{};
         if (n == 0 && stopped.error())
             pos = stopped.error()->pos;
-        JsonValue item = JsonValue::object();
+        Json item = Json::object();
         item.set("id", static_cast<std::int64_t>(index + 1));
         item.set("name", frameName(frame));
         item.set("source", source_);
         item.set("line", format_.lineToClient(pos.line));
         item.set("column", format_.columnToClient(pos.column));
-        list.append(std::move(item));
+        list.push(std::move(item));
     }
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("stackFrames", std::move(list));
     body.set("totalFrames", static_cast<std::int64_t>(frames.size()));
     return body;
 }
 
-JsonValue Inspector::scopes(const JsonValue& args, StoppedProgram& stopped)
+Json Inspector::scopes(const Json& args, StoppedProgram& stopped)
 {
     const std::size_t index = frameIndex(args["frameId"], stopped);
-    JsonValue list = JsonValue::array();
+    Json list = Json::array();
     if (stopped.frames()[index].function) {
-        JsonValue locals = JsonValue::object();
+        Json locals = Json::object();
         locals.set("name", "स्थानीय चलहरू");
         locals.set("presentationHint", "locals");
         locals.set("variablesReference", store_.locals(index));
         locals.set("expensive", false);
-        list.append(std::move(locals));
+        list.push(std::move(locals));
     }
-    JsonValue globals = JsonValue::object();
+    Json globals = Json::object();
     globals.set("name", "विश्वव्यापी चलहरू");
     globals.set("variablesReference", store_.globals());
     globals.set("expensive", false);
-    list.append(std::move(globals));
-    JsonValue body = JsonValue::object();
+    list.push(std::move(globals));
+    Json body = Json::object();
     body.set("scopes", std::move(list));
     return body;
 }
 
-JsonValue Inspector::variables(const JsonValue& args, StoppedProgram& stopped)
+Json Inspector::variables(const Json& args, StoppedProgram& stopped)
 {
-    const VariableStore::Entry* entry = store_.find(static_cast<int>(args["variablesReference"].toInt(0)));
+    const VariableStore::Entry* entry = store_.find(static_cast<int>(args["variablesReference"].toInteger(0)));
     if (!entry)
         throw RequestError{"यो चल अब देखाउन मिल्दैन"};
     // Entries are copied out: adding references below may move the store.
@@ -207,12 +207,12 @@ JsonValue Inspector::variables(const JsonValue& args, StoppedProgram& stopped)
         const Value container = entry->value;
         if (container.is(ValueKind::List)) {
             const auto& items = container.asList().items;
-            const auto [first, last] = page(args["start"].toInt(), args["count"].toInt(), items.size());
+            const auto [first, last] = page(args["start"].toInteger(), args["count"].toInteger(), items.size());
             for (std::size_t i = first; i < last; ++i)
                 named.emplace_back(std::to_string(i), items[i]);
         } else if (container.is(ValueKind::Map)) {
             const auto& entries = container.asMap().entries();
-            const auto [first, last] = page(args["start"].toInt(), args["count"].toInt(), entries.size());
+            const auto [first, last] = page(args["start"].toInteger(), args["count"].toInteger(), entries.size());
             for (std::size_t i = first; i < last; ++i)
                 named.emplace_back(keyName(entries[i].first), entries[i].second);
         } else {
@@ -222,23 +222,23 @@ JsonValue Inspector::variables(const JsonValue& args, StoppedProgram& stopped)
         break;
     }
     }
-    JsonValue list = JsonValue::array();
+    Json list = Json::array();
     for (auto& [name, value] : named)
-        list.append(variable(std::move(name), value));
-    JsonValue body = JsonValue::object();
+        list.push(variable(std::move(name), value));
+    Json body = Json::object();
     body.set("variables", std::move(list));
     return body;
 }
 
-JsonValue Inspector::variable(std::string name, const Value& value)
+Json Inspector::variable(std::string name, const Value& value)
 {
-    JsonValue item = JsonValue::object();
+    Json item = Json::object();
     item.set("name", std::move(name));
     describeValue(value, item, "value");
     return item;
 }
 
-void Inspector::describeValue(const Value& value, JsonValue& into, const char* textKey)
+void Inspector::describeValue(const Value& value, Json& into, const char* textKey)
 {
     into.set(textKey, shown(value));
     into.set("type", value.typeName());
@@ -254,7 +254,7 @@ void Inspector::describeValue(const Value& value, JsonValue& into, const char* t
         into.set("namedVariables", static_cast<std::int64_t>(value.asObject().fields.size()));
 }
 
-JsonValue Inspector::evaluate(const JsonValue& args, StoppedProgram& stopped)
+Json Inspector::evaluate(const Json& args, StoppedProgram& stopped)
 {
     const std::size_t index = frameIndex(args["frameId"], stopped);
     const DebugFrame& frame = stopped.frames()[index];
@@ -263,17 +263,17 @@ JsonValue Inspector::evaluate(const JsonValue& args, StoppedProgram& stopped)
     if (!expr || !ExpressionCompiler::resolve(program_, *expr, frame.function, error))
         throw RequestError{error};
     const Value result = stopped.evaluate(*expr, frame);
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     describeValue(result, body, "result");
     return body;
 }
 
-JsonValue Inspector::exceptionInfo(StoppedProgram& stopped) const
+Json Inspector::exceptionInfo(StoppedProgram& stopped) const
 {
     const RuntimeError* error = stopped.error();
     if (!error)
         throw RequestError{"कार्यक्रम त्रुटिमा रोकिएको छैन"};
-    JsonValue body = JsonValue::object();
+    Json body = Json::object();
     body.set("exceptionId", "त्रुटि");
     body.set("description", error->what());
     body.set("breakMode", "always");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "debug/client_format.h"
-#include "debug/json_value.h"
 #include "debug/variable_store.h"
+#include "lang/json.h"
 
 #include <cstddef>
 #include <string>
@@ -19,29 +19,29 @@ class StoppedProgram;
 // them. Runs on the program's thread, which owns the values.
 class Inspector {
 public:
-    Inspector(Program& program, ClientFormat format, JsonValue source);
+    Inspector(Program& program, ClientFormat format, Json source);
 
     static bool answers(std::string_view command);
     // False with `error` set when the request cannot be answered.
-    bool answer(const JsonValue& request, StoppedProgram& stopped, JsonValue& body, std::string& error);
+    bool answer(const Json& request, StoppedProgram& stopped, Json& body, std::string& error);
     // The program goes on: its variables references lose their meaning.
     void forgetReferences() { store_.clear(); }
 
 private:
-    JsonValue stackTrace(const JsonValue& args, StoppedProgram& stopped) const;
-    JsonValue scopes(const JsonValue& args, StoppedProgram& stopped);
-    JsonValue variables(const JsonValue& args, StoppedProgram& stopped);
-    JsonValue evaluate(const JsonValue& args, StoppedProgram& stopped);
-    JsonValue exceptionInfo(StoppedProgram& stopped) const;
+    Json stackTrace(const Json& args, StoppedProgram& stopped) const;
+    Json scopes(const Json& args, StoppedProgram& stopped);
+    Json variables(const Json& args, StoppedProgram& stopped);
+    Json evaluate(const Json& args, StoppedProgram& stopped);
+    Json exceptionInfo(StoppedProgram& stopped) const;
 
-    JsonValue variable(std::string name, const Value& value);
-    void describeValue(const Value& value, JsonValue& into, const char* textKey);
+    Json variable(std::string name, const Value& value);
+    void describeValue(const Value& value, Json& into, const char* textKey);
     std::string frameName(const DebugFrame& frame) const;
-    std::size_t frameIndex(const JsonValue& frameId, StoppedProgram& stopped) const;
+    std::size_t frameIndex(const Json& frameId, StoppedProgram& stopped) const;
 
     Program& program_;
     ClientFormat format_;
-    JsonValue source_;
+    Json source_;
     VariableStore store_;
 };
 

@@ -11,8 +11,9 @@ namespace tarvik {
 
 namespace {
 
-// Deeper input is refused rather than risking the native stack.
-constexpr int kMaxDepth = 200;
+// Arrays and objects inside each other; deeper input is refused rather than
+// risking the native stack.
+constexpr int kMaxDepth = 256;
 
 const Json& nullJson()
 {
@@ -32,7 +33,7 @@ public:
             return std::nullopt;
         skipSpace();
         if (pos_ != text_.size())
-            return fail("text after the value");
+            return fail("JSON पछि थप अक्षर छन्");
         return value;
     }
 
@@ -42,7 +43,7 @@ private:
     std::nullopt_t fail(const char* what)
     {
         if (error_.empty())
-            error_ = std::string(what) + " at byte " + std::to_string(pos_);
+            error_ = std::string(what) + " (बाइट " + std::to_string(pos_) + ")";
         return std::nullopt;
     }
 
@@ -67,12 +68,11 @@ private:
         return true;
     }
 
+    // `depth`: the arrays and objects around the value.
     bool parseValue(Json& out, int depth)
     {
-        if (depth > kMaxDepth)
-            return failed("nesting too deep");
         if (pos_ >= text_.size())
-            return failed("unexpected end");
+            return failed("JSON अधुरो छ");
         switch (text_[pos_]) {
         case '{': return parseObject(out, depth);
         case '[': return parseArray(out, depth);
@@ -83,15 +83,17 @@ private:
             out = Json(std::move(value));
             return true;
         }
-        case 't': out = Json(true); return consume("true") || failed("bad literal");
-        case 'f': out = Json(false); return consume("false") || failed("bad literal");
-        case 'n': out = Json(); return consume("null") || failed("bad literal");
+        case 't': out = Json(true); return consume("true") || failed("अमान्य JSON मान");
+        case 'f': out = Json(false); return consume("false") || failed("अमान्य JSON मान");
+        case 'n': out = Json(); return consume("null") || failed("अमान्य JSON मान");
         default: return parseNumber(out);
         }
     }
 
     bool parseObject(Json& out, int depth)
     {
+        if (depth >= kMaxDepth)
+            return failed("JSON धेरै गहिरो छ");
         ++pos_;
         Json::Object members;
         std::unordered_map<std::string, std::size_t> indexes;
@@ -104,12 +106,12 @@ private:
             skipSpace();
             std::string key;
             if (pos_ >= text_.size() || text_[pos_] != '"')
-                return failed("expected a member name");
+                return failed("JSON वस्तुमा कुञ्जी अपेक्षित थियो");
             if (!parseString(key))
                 return false;
             skipSpace();
             if (!consume(":"))
-                return failed("expected ':'");
+                return failed("JSON मा ':' अपेक्षित थियो");
             skipSpace();
             Json value;
             if (!parseValue(value, depth + 1))
@@ -124,7 +126,7 @@ private:
             if (consume("}"))
                 break;
             if (!consume(","))
-                return failed("expected ',' or '}'");
+                return failed("JSON मा ',' वा '}' अपेक्षित थियो");
         }
         out = Json(std::move(members));
         return true;
@@ -132,6 +134,8 @@ private:
 
     bool parseArray(Json& out, int depth)
     {
+        if (depth >= kMaxDepth)
+            return failed("JSON धेरै गहिरो छ");
         ++pos_;
         Json::Array items;
         skipSpace();
@@ -149,7 +153,7 @@ private:
             if (consume("]"))
                 break;
             if (!consume(","))
-                return failed("expected ',' or ']'");
+                return failed("JSON मा ',' वा ']' अपेक्षित थियो");
         }
         out = Json(std::move(items));
         return true;
@@ -158,11 +162,11 @@ private:
     bool parseHex4(char32_t& unit)
     {
         if (pos_ + 4 > text_.size())
-            return failed("short \\u escape");
+            return failed("अधुरो \\u");
         unsigned value = 0;
         const auto [end, ec] = std::from_chars(text_.data() + pos_, text_.data() + pos_ + 4, value, 16);
         if (ec != std::errc() || end != text_.data() + pos_ + 4)
-            return failed("bad \\u escape");
+            return failed("\\u पछि चार हेक्स अङ्क चाहिन्छ");
         pos_ += 4;
         unit = value;
         return true;
@@ -196,17 +200,17 @@ private:
         ++pos_;
         for (;;) {
             if (pos_ >= text_.size())
-                return failed("unclosed string");
+                return failed("JSON पाठ बन्द भएन");
             const auto byte = static_cast<unsigned char>(text_[pos_]);
             if (byte == '"') {
                 ++pos_;
                 return true;
             }
             if (byte < 0x20)
-                return failed("control character in a string");
+                return failed("JSON पाठमा नियन्त्रण अक्षर");
             if (byte == '\\') {
                 if (++pos_ >= text_.size())
-                    return failed("unclosed string");
+                    return failed("JSON पाठ बन्द भएन");
                 const char escape = text_[pos_++];
                 switch (escape) {
                 case '"': out += '"'; break;
@@ -221,7 +225,7 @@ private:
                     if (!parseUnicodeEscape(out))
                         return false;
                     break;
-                default: return failed("bad escape");
+                default: return failed("अमान्य JSON एस्केप");
                 }
                 continue;
             }
@@ -254,15 +258,15 @@ private:
         consume("-");
         if (consume("0")) {
             if (pos_ < text_.size() && isDigit(text_[pos_]))
-                return failed("leading zero");
+                return failed("JSON सङ्ख्याको सुरुमा ० मिल्दैन");
         } else if (!skipDigits()) {
-            return failed("unexpected character");
+            return failed("अमान्य JSON मान");
         }
         bool whole = true;
         if (consume(".")) {
             whole = false;
             if (!skipDigits())
-                return failed("digits expected after '.'");
+                return failed("JSON सङ्ख्यामा '.' पछि अङ्क चाहिन्छ");
         }
         if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
             whole = false;
@@ -270,7 +274,7 @@ private:
             if (!consume("+"))
                 consume("-");
             if (!skipDigits())
-                return failed("digits expected in the exponent");
+                return failed("JSON सङ्ख्याको घातमा अङ्क चाहिन्छ");
         }
         const char* first = text_.data() + start;
         const char* last = text_.data() + pos_;
@@ -284,7 +288,7 @@ private:
         double decimal = 0.0;
         const auto result = std::from_chars(first, last, decimal);
         if (result.ec != std::errc() || !std::isfinite(decimal))
-            return failed("number out of range");
+            return failed("JSON सङ्ख्या धेरै ठूलो छ");
         out = Json(decimal);
         return true;
     }
@@ -335,10 +339,10 @@ void writeString(std::string& out, const std::string& text)
 
 } // namespace
 
-bool Json::toBool() const
+bool Json::toBool(bool fallback) const
 {
     const bool* value = std::get_if<bool>(&value_);
-    return value && *value;
+    return value ? *value : fallback;
 }
 
 std::int64_t Json::toInteger(std::int64_t fallback) const
@@ -352,13 +356,13 @@ std::int64_t Json::toInteger(std::int64_t fallback) const
     return fallback;
 }
 
-double Json::toDouble() const
+double Json::toDouble(double fallback) const
 {
     if (const auto* integer = std::get_if<std::int64_t>(&value_))
         return static_cast<double>(*integer);
     if (const auto* decimal = std::get_if<double>(&value_))
         return *decimal;
-    return 0.0;
+    return fallback;
 }
 
 const std::string& Json::toString() const

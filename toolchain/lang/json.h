@@ -11,10 +11,11 @@
 
 namespace tarvik {
 
-// A JSON value: what the editor protocols (LSP, DAP) exchange. Parsed from
-// and written as UTF-8. Reading is forgiving in one way only: a member or
-// item that is missing or of another type reads as null, false, 0 or empty,
-// so handlers need no checks for input they can do without.
+// A JSON value: what the editor protocols (`tarvik lsp`, `tarvik debug`)
+// exchange. Parsed from and written as UTF-8; whole numbers stay exact 64-bit
+// integers. Reading is forgiving in one way only: a member or item that is
+// missing or of another type reads as null, the fallback or empty, so
+// handlers need no checks for input they can do without.
 class Json {
 public:
     enum class Type : std::uint8_t { Null, Bool, Integer, Double, String, Array, Object };
@@ -45,10 +46,10 @@ public:
     bool isArray() const { return type() == Type::Array; }
     bool isObject() const { return type() == Type::Object; }
 
-    bool toBool() const;
+    bool toBool(bool fallback = false) const;
     // Whole numbers only; `fallback` for anything else.
     std::int64_t toInteger(std::int64_t fallback = 0) const;
-    double toDouble() const;
+    double toDouble(double fallback = 0.0) const;
     const std::string& toString() const;
     const Array& toArray() const;
     const Object& toObject() const;
@@ -67,8 +68,10 @@ public:
 
     bool operator==(const Json& other) const { return value_ == other.value_; }
 
-    // Nothing when the text is not one complete JSON value; then `error`, if
-    // given, says why in English (it goes to logs, not to users).
+    // Nothing when the text is not one complete JSON value (or nests arrays
+    // and objects more than 256 deep); then `error`, if given, says why and
+    // at which byte. Invalid UTF-8 and lone \u surrogates in strings become
+    // U+FFFD.
     static std::optional<Json> parse(std::string_view text, std::string* error = nullptr);
     // Compact JSON in UTF-8; invalid UTF-8 in strings is written as U+FFFD
     // and numbers that are not finite as null, so the output is always valid.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <istream>
 #include <ostream>
 
@@ -11,50 +12,63 @@ namespace {
 
 // Header lines are short; a longer line is garbage and is skipped.
 constexpr std::size_t kMaxHeaderLine = 4096;
-// More than any source file an editor sends; a larger length is garbage.
-constexpr std::size_t kMaxBody = std::size_t{1} << 30;
-constexpr std::string_view kLengthHeader = "content-length:";
+// More than any message an editor sends; a larger body is skipped unread.
+constexpr std::uint64_t kMaxBody = std::uint64_t{64} << 20;
+constexpr std::string_view kLengthHeader = "content-length";
 
-// One header line without its line end; false at the end of the stream.
-bool readLine(std::istream& in, std::string& line)
+enum class Line { Text, TooLong, End };
+
+// One header line without its line end.
+Line readLine(std::istream& in, std::string& line)
 {
     line.clear();
-    bool any = false;
-    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-        any = true;
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            return true;
-        }
+    bool tooLong = false;
+    for (;;) {
+        const int c = in.get();
+        if (c == std::char_traits<char>::eof())
+            return Line::End;
+        if (c == '\n')
+            break;
         if (line.size() < kMaxHeaderLine)
             line += static_cast<char>(c);
+        else
+            tooLong = true;
     }
-    return any;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return tooLong ? Line::TooLong : Line::Text;
 }
 
-bool startsWithLengthHeader(std::string_view line)
+std::string lowered(std::string_view text)
 {
-    if (line.size() < kLengthHeader.size())
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// The value of a "Content-Length: N" line; false for any other line. The
+// name may follow stray bytes, so that reading finds its way back after a
+// frame whose length was wrong.
+bool contentLength(std::string_view line, std::uint64_t& length)
+{
+    const std::size_t name = lowered(line).rfind(kLengthHeader);
+    if (name == std::string::npos)
         return false;
-    return std::equal(kLengthHeader.begin(), kLengthHeader.end(), line.begin(), [](char a, char b) {
-        return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b);
-    });
-}
-
-// The value of a Content-Length line, or npos when it is not a number.
-std::size_t parseLength(std::string_view line)
-{
-    std::string_view value = line.substr(kLengthHeader.size());
+    std::string_view value = line.substr(name + kLengthHeader.size());
+    while (!value.empty() && value.front() == ' ')
+        value.remove_prefix(1);
+    if (value.empty() || value.front() != ':')
+        return false;
+    value.remove_prefix(1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
         value.remove_prefix(1);
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.remove_suffix(1);
-    std::size_t length = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-    if (value.empty() || ec != std::errc() || end != value.data() + value.size() || length > kMaxBody)
-        return std::string_view::npos;
-    return length;
+    return !value.empty() && ec == std::errc() && end == value.data() + value.size();
 }
 
 // Reads the body in pieces, so a false length cannot make us allocate more
@@ -76,26 +90,56 @@ bool readBody(std::istream& in, std::size_t length, std::string& body)
     return true;
 }
 
+bool skipBytes(std::istream& in, std::uint64_t count)
+{
+    char buffer[4096];
+    while (count > 0) {
+        const auto piece = static_cast<std::streamsize>(std::min<std::uint64_t>(count, sizeof buffer));
+        in.read(buffer, piece);
+        if (in.gcount() != piece)
+            return false;
+        count -= static_cast<std::uint64_t>(piece);
+    }
+    return true;
+}
+
 } // namespace
 
-MessageFraming::ReadStatus MessageFraming::read(std::istream& in, std::string& body)
+MessageFraming::ReadStatus MessageFraming::read(std::istream& in, std::string& body, std::string* error)
 {
+    std::uint64_t length = 0;
+    bool haveLength = false;
+    bool headerSeen = false;
+    bool tooLong = false;
     std::string line;
-    bool inHeaders = false;
-    std::size_t length = std::string_view::npos;
-    while (readLine(in, line)) {
+    for (;;) {
+        const Line result = readLine(in, line);
+        if (result == Line::End)
+            return ReadStatus::End;
         if (line.empty()) {
-            if (!inHeaders)
-                continue; // blank lines between messages
-            if (length == std::string_view::npos)
-                return ReadStatus::Malformed;
-            return readBody(in, length, body) ? ReadStatus::Message : ReadStatus::End;
+            if (headerSeen)
+                break;
+            continue; // blank lines between messages
         }
-        inHeaders = true;
-        if (startsWithLengthHeader(line))
-            length = parseLength(line);
+        headerSeen = true;
+        if (result == Line::TooLong)
+            tooLong = true;
+        else if (contentLength(line, length))
+            haveLength = true;
     }
-    return ReadStatus::End;
+    std::string reason;
+    if (!haveLength) {
+        reason = tooLong ? "हेडर लाइन धेरै लामो छ" : "Content-Length हेडर छैन";
+    } else if (length > kMaxBody) {
+        if (!skipBytes(in, length))
+            return ReadStatus::End;
+        reason = "सन्देश धेरै ठूलो छ (" + std::to_string(length) + " बाइट)";
+    } else {
+        return readBody(in, static_cast<std::size_t>(length), body) ? ReadStatus::Message : ReadStatus::End;
+    }
+    if (error)
+        *error = std::move(reason);
+    return ReadStatus::Malformed;
 }
 
 void MessageFraming::write(std::ostream& out, std::string_view body)

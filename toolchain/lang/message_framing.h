@@ -13,11 +13,12 @@ class MessageFraming {
 public:
     enum class ReadStatus {
         Message,   // `body` holds the next message
-        Malformed, // a header block without a usable Content-Length was skipped
+        Malformed, // a header block without a usable Content-Length, or a body over 64 MiB, was skipped
         End,       // the stream ended (a message cut short counts as its end)
     };
 
-    static ReadStatus read(std::istream& in, std::string& body);
+    // On Malformed, `error` (if given) says what was skipped.
+    static ReadStatus read(std::istream& in, std::string& body, std::string* error = nullptr);
     // Writes one message and flushes, so the peer sees it at once.
     static void write(std::ostream& out, std::string_view body);
 };

@@ -2,12 +2,15 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 #include "features/commands/about_dialog.h"
 #include "features/commands/command_registry.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
 
 #include <optional>
 
@@ -16,6 +19,70 @@ namespace {
 constexpr QRgb iconGrey = 0xFFBDBDBD;
 constexpr QRgb titleGrey = 0xFFD4D4D4;
 constexpr QRgb disabledGrey = 0xFF757575;
+// An item, left to right: the check mark's column, the icon, the label.
+constexpr double itemInset = 8;
+constexpr double checkSize = 16;
+constexpr double checkGap = 6;
+constexpr double iconSize = 16;
+constexpr double iconGap = 10;
+
+// Menu icons at the theme's zoom: the style sheet draws an item's icon at
+// the style's small icon size, asked without the menu, so no rule reaches it.
+class MenuStyle : public QProxyStyle
+{
+public:
+    explicit MenuStyle(Theme &theme)
+        : m_theme(theme)
+    {
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return m_theme.px(iconSize);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    Theme &m_theme;
+};
+
+// A drop-down menu that draws the check mark of a checked item in its own
+// column before the icon: the style sheet draws an item's icon instead of
+// its check mark.
+class IdeMenu : public QMenu
+{
+public:
+    IdeMenu(Theme &theme, const QString &title, QWidget *parent)
+        : QMenu(title, parent)
+        , m_theme(theme)
+        , m_style(new MenuStyle(theme))
+    {
+        setObjectName(QStringLiteral("ideMenu"));
+        m_style->setParent(this);
+        setStyle(m_style);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QMenu::paintEvent(event);
+        QPainter painter(this);
+        painter.setFont(m_theme.iconFont(checkSize));
+        painter.setPen(colors::of(colors::accent));
+        for (QAction *action : actions()) {
+            if (!action->isCheckable() || !action->isChecked() || !action->isVisible())
+                continue;
+            const QRect row = actionGeometry(action);
+            painter.drawText(QRect(row.left() + m_theme.px(itemInset), row.top(), m_theme.px(checkSize), row.height()),
+                             Qt::AlignCenter, icons::glyph(icons::check));
+        }
+    }
+
+private:
+    Theme &m_theme;
+    MenuStyle *m_style;
+};
 
 } // namespace
 
@@ -38,8 +105,8 @@ IdeMenuBar::IdeMenuBar(Theme &theme, CommandRegistry &commands, QWidget *parent)
 
 void IdeMenuBar::buildMenu(CommandMenu place, const QString &title)
 {
-    QMenu *menu = addMenu(title);
-    menu->setObjectName(QStringLiteral("ideMenu"));
+    auto *menu = new IdeMenu(m_theme, title, this);
+    addMenu(menu);
     std::optional<int> group;
     for (const CommandSpec &spec : m_commands.specs()) {
         if (spec.menu != place)
@@ -56,6 +123,11 @@ void IdeMenuBar::applyTheme()
     const auto px = [this](double logical) { return QString::number(m_theme.px(logical)) + QStringLiteral("px"); };
     const QString panel = colors::css(colors::panel);
     const QString divider = colors::css(colors::divider);
+    // The menu puts the label after the item's left padding, the icon's width
+    // and 4 pixels of its own.
+    const int iconLeft = m_theme.px(itemInset + checkSize + checkGap);
+    const int labelLeft = m_theme.px(itemInset + checkSize + checkGap + iconSize + iconGap);
+    const QString itemPadding = QString::number(labelLeft - m_theme.px(iconSize) - 4) + QStringLiteral("px");
     setFont(m_theme.uiFont(12));
     setStyleSheet(
         QStringLiteral("QMenuBar { background: %1; border: none; border-bottom: 1px solid %2; }"
@@ -65,22 +137,19 @@ void IdeMenuBar::applyTheme()
                        "QMenu::item { color: white; padding: %4 %7 %4 %8; }"
                        "QMenu::item:selected { background: rgba(255, 255, 255, 20); }"
                        "QMenu::item:disabled { color: %9; }"
-                       "QMenu::icon { padding-left: %10; }"
-                       "QMenu::indicator { width: %11; height: %11; left: %10; }"
-                       "QMenu::separator { height: 1px; background: %2; margin: %4 %12; }")
-            .arg(panel, divider, colors::css(titleGrey), px(4), px(10), px(8), px(16), px(44))
-            .arg(colors::css(disabledGrey), px(4), px(16), px(12)));
+                       "QMenu::icon { left: %10; }"
+                       "QMenu::separator { height: 1px; background: %2; margin: %4 %11; }")
+            .arg(panel, divider, colors::css(titleGrey), px(4), px(10), px(8), px(16), itemPadding)
+            .arg(colors::css(disabledGrey), QString::number(iconLeft) + QStringLiteral("px"), px(12)));
     for (QMenu *menu : findChildren<QMenu *>())
         menu->setFont(m_theme.uiFont(13));
     for (const CommandSpec &spec : m_commands.specs())
-        m_commands.action(spec.id)->setIcon(icons::icon(m_theme, spec.icon, colors::of(iconGrey), 16));
+        m_commands.action(spec.id)->setIcon(icons::icon(m_theme, spec.icon, colors::of(iconGrey), iconSize));
 }
 
 void showIdeAboutDialog(QWidget *context, Theme &theme)
 {
     if (!context)
         return;
-    auto *dialog = new AboutDialog(theme, context->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
+    openModalDialog(new AboutDialog(theme, context->window()));
 }

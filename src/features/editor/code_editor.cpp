@@ -196,6 +196,12 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // The edit menu shows Ctrl+Y for redo on every platform, not only where it is the system's key.
+    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_Y) {
+        redo();
+        event->accept();
+        return;
+    }
     if (event->matches(QKeySequence::InsertLineSeparator)) {
         // Every line break in a source file is a plain line feed.
         textCursor().insertText(QStringLiteral("\n"));

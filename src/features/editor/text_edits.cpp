@@ -87,10 +87,14 @@ int lineStartOffset(const QString &text, int line)
 
 std::optional<int> parseLineNumber(const QString &input)
 {
-    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
-    const QString trimmed = input.trimmed();
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9\u0966-\u096F]+$"));
+    QString trimmed = input.trimmed();
     if (!number.match(trimmed).hasMatch())
         return std::nullopt;
+    for (QChar &c : trimmed) {
+        if (c.unicode() >= 0x0966 && c.unicode() <= 0x096F)
+            c = QChar(u'0' + (c.unicode() - 0x0966));
+    }
     bool ok = false;
     const int value = trimmed.toInt(&ok);
     return ok ? std::optional<int>(value) : std::nullopt;

@@ -33,8 +33,9 @@ int lineStartOffset(const QString &text, int line);
 // The offset in text of a 1-based line and column, each clamped to what exists.
 int offsetOf(const QString &text, int line, int column);
 
-// A line number typed by the user: ASCII digits with an optional sign and
-// surrounding whitespace. nullopt for anything else, Devanagari digits included.
+// A line number typed by the user: digits, ASCII or Devanagari (० to ९, the
+// two may be mixed, as in the language's numbers), with an optional sign and
+// surrounding whitespace. nullopt for anything else.
 std::optional<int> parseLineNumber(const QString &input);
 
 } // namespace text_edits

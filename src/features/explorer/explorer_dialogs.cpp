@@ -1,6 +1,7 @@
 #include "features/explorer/explorer_dialogs.h"
 
 #include "core/colors.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 #include "core/toast.h"
 #include "features/project/project_file.h"
@@ -29,7 +30,6 @@ DialogFrame makeDialog(QWidget *context, Theme &theme, const QString &objectName
 {
     auto *dialog = new QDialog(context ? context->window() : nullptr);
     dialog->setObjectName(objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(title);
     dialog->setMinimumWidth(theme.px(360));
     auto *layout = new QVBoxLayout(dialog);
@@ -117,7 +117,7 @@ void showRenameDialog(QWidget *context, ProjectService &service, Theme &theme, c
         dialog->accept();
         renameTo(guard, service, node, text);
     });
-    dialog->open();
+    openModalDialog(dialog);
     field->setFocus();
     // Typing replaces the base name and keeps the extension.
     QTimer::singleShot(0, field, [field, length = renameSelectionLength(node)] {
@@ -148,6 +148,6 @@ void showDeleteConfirm(QWidget *context, ProjectService &service, Theme &theme, 
         dialog->accept();
         deleteEntry(guard, service, node);
     });
-    dialog->open();
+    openModalDialog(dialog);
     confirm->setFocus();
 }

@@ -1,5 +1,6 @@
 #include "features/explorer/project_explorer.h"
 
+#include "core/busy_indicator.h"
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
@@ -10,6 +11,7 @@
 #include "features/explorer/explorer_dialogs.h"
 #include "features/explorer/inline_create_row.h"
 #include "features/explorer/project_explorer_controller.h"
+#include "features/project/project_scanner.h"
 #include "features/project/project_service.h"
 #include "features/project/project_tree_model.h"
 #include "features/explorer/project_tree_view.h"
@@ -104,6 +106,11 @@ ProjectExplorer::ProjectExplorer(ProjectService &service, Theme &theme, ProjectE
 
     connect(&service, &ProjectService::treeChanged, this, &ProjectExplorer::onTreeChanged);
     connect(&service, &ProjectService::selectionChanged, this, &ProjectExplorer::onSelectionChanged);
+    connect(&service, &ProjectService::projectLoadingChanged, this, &ProjectExplorer::updateBody);
+    // Open folders are watched for outside changes however large the project.
+    const auto tellShownFolders = [this] { m_service.setShownFolders(m_model->expandedPaths()); };
+    connect(m_model, &ProjectTreeModel::expansionChanged, this, tellShownFolders);
+    connect(m_model, &ProjectTreeModel::collapsedAll, this, tellShownFolders);
     connect(&controller, &ProjectExplorerController::changed, this, &ProjectExplorer::onControllerRequest);
     connect(m_model, &ProjectTreeModel::moveRequested, this, &ProjectExplorer::moveFile);
     connect(&theme, &Theme::changed, this, &ProjectExplorer::applyTheme);
@@ -286,6 +293,24 @@ QWidget *ProjectExplorer::buildBody()
         });
     }
 
+    m_loadingPage = new QWidget(m_body);
+    m_loadingPage->setObjectName(QStringLiteral("loadingPage"));
+    {
+        auto *layout = new QVBoxLayout(m_loadingPage);
+        auto *spinner = new BusyIndicator(m_theme, m_loadingPage);
+        auto *text = new QLabel(QStringLiteral("प्रोजेक्ट खुल्दैछ…"), m_loadingPage);
+        text->setAlignment(Qt::AlignCenter);
+        layout->addStretch(1);
+        layout->addWidget(spinner, 0, Qt::AlignHCenter);
+        layout->addWidget(text);
+        layout->addStretch(1);
+        m_themeAppliers.push_back([this, layout, text] {
+            layout->setSpacing(m_theme.px(12));
+            text->setFont(m_theme.uiFont(12));
+            text->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(colors::dimText)));
+        });
+    }
+
     m_tree = new ProjectTreeView(*m_model, m_theme, m_body);
     connect(m_tree, &ProjectTreeView::rowClicked, this, &ProjectExplorer::onRowClicked);
     connect(m_tree, &ProjectTreeView::createRequested, this, &ProjectExplorer::startCreate);
@@ -298,6 +323,7 @@ QWidget *ProjectExplorer::buildBody()
 
     m_body->addWidget(m_noProjectPage);
     m_body->addWidget(m_emptyPage);
+    m_body->addWidget(m_loadingPage);
     m_body->addWidget(m_tree);
     return m_body;
 }
@@ -316,6 +342,8 @@ void ProjectExplorer::updateBody()
     m_projectName->setText(root ? paths::lastComponentOfAnyStyle(*root) : QString());
     if (!root)
         m_body->setCurrentWidget(m_noProjectPage);
+    else if (m_service.isLoadingProject())
+        m_body->setCurrentWidget(m_loadingPage);
     else if (m_service.files().isEmpty() && !m_model->createParent())
         m_body->setCurrentWidget(m_emptyPage);
     else
@@ -327,6 +355,8 @@ void ProjectExplorer::updateBody()
 void ProjectExplorer::onTreeChanged()
 {
     m_model->setTree(m_service.rootPath(), m_service.files());
+    // Folders opened before they were in the tree (a nested creation) count now.
+    m_service.setShownFolders(m_model->expandedPaths());
     onSelectionChanged();
     updateBody();
 }
@@ -408,11 +438,16 @@ void ProjectExplorer::startCreate(const QString &parent, bool isFile)
     connect(m_createRow, &InlineCreateRow::submitted, this, &ProjectExplorer::commitCreate);
     connect(m_createRow, &InlineCreateRow::cancelled, this, &ProjectExplorer::cancelCreate);
     connect(m_createRow, &InlineCreateRow::heightChanged, m_tree, &ProjectTreeView::updateCreateRow);
+    // The row takes the keyboard: it must be on screen, never inside a closed folder.
+    expandAncestors(parent);
     m_model->setExpanded(parent, true);
     m_model->setCreateParent(parent);
     m_tree->setCreateRowWidget(m_createRow);
     updateBody();
-    QTimer::singleShot(0, m_createRow, [row = m_createRow] { row->field()->setFocus(); });
+    QTimer::singleShot(0, m_createRow, [this, row = m_createRow] {
+        m_tree->scrollTo(m_model->createRowIndex());
+        row->field()->setFocus();
+    });
 }
 
 void ProjectExplorer::cancelCreate()
@@ -453,10 +488,13 @@ void ProjectExplorer::commitCreate(const QString &typed)
     const QString fullPath = paths::join(*parent, text);
     const bool created = isFile ? m_service.createFile(fullPath) : m_service.createDirectory(fullPath);
     expandAncestors(fullPath);
-    if (created)
-        cancelCreate();
-    else
-        failCreate(QStringLiteral("बनाउन सकिएन"));
+    if (!created)
+        return failCreate(QStringLiteral("बनाउन सकिएन"));
+    cancelCreate();
+    // Otherwise the new entry would vanish at once and a retry would fail.
+    const QStringList pieces = text.split(separator);
+    if (std::any_of(pieces.cbegin(), pieces.cend(), &ProjectScanner::isSkipped))
+        showFloatingSnackBar(this, QStringLiteral("\"%1\" बनाइयो, तर यस्तो नाम एक्सप्लोररमा लुकाइन्छ").arg(text));
 }
 
 void ProjectExplorer::expandAncestors(const QString &path)

@@ -71,6 +71,7 @@ private:
     QStackedWidget *m_body = nullptr;
     QWidget *m_noProjectPage = nullptr;
     QWidget *m_emptyPage = nullptr;
+    QWidget *m_loadingPage = nullptr;
     ProjectTreeView *m_tree = nullptr;
     QPointer<InlineCreateRow> m_createRow;
     QString m_lastRevealedPath;

@@ -157,7 +157,9 @@ void ProjectTreeView::scrollToAnimated(const QModelIndex &index)
     executeDelayedItemsLayout();
     updateGeometries();
     const QRect rect = visualRect(index);
-    if (rect.isEmpty())
+    // A row the user can see stays where it is: moving it under the pointer
+    // would send the second click of a double click to another row.
+    if (rect.isEmpty() || viewport()->rect().contains(rect))
         return;
     QScrollBar *bar = verticalScrollBar();
     const int rowTop = rect.top() + bar->value();

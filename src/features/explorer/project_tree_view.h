@@ -36,7 +36,8 @@ public:
     // Re-measures the creation row, e.g. after its error text changed.
     void updateCreateRow();
 
-    // Scrolls, animated, so that the row sits just below the top (alignment 0.05).
+    // Scrolls, animated, so that the row sits just below the top (alignment
+    // 0.05), unless the row is already fully visible.
     void scrollToAnimated(const QModelIndex &index);
     bool isScrollAnimating() const;
 

@@ -83,9 +83,11 @@ QList<ProjectFile> ProjectScanner::scanFolder(const QString &folder, const QStri
         QList<ProjectFile> children;
         if (entry.isDirectory) {
             // Only a link can lead back up the tree; a plain folder's canonical
-            // path follows from its parent's without asking the disk.
-            const QString canonical = entry.isLink ? QFileInfo(path).canonicalFilePath()
-                                                   : canonicalChild(canonicalFolder, entry.name);
+            // path follows from its parent's without asking the disk. A link is
+            // resolved from its folder's canonical path, so that the system
+            // follows this one link instead of every link on the way down.
+            const QString child = canonicalChild(canonicalFolder, entry.name);
+            const QString canonical = entry.isLink ? QFileInfo(child).canonicalFilePath() : child;
             if (!canonical.isEmpty() && !m_ancestors.contains(canonical))
                 children = scanFolder(path, canonical);
         }

@@ -1,6 +1,7 @@
 #include "features/project/project_service.h"
 
 #include "core/paths.h"
+#include "features/project/file_writer.h"
 #include "features/project/project_scanner.h"
 #include "features/project/project_watcher.h"
 #include "features/project/sample_project.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -41,21 +41,6 @@ std::optional<QString> readText(const QString &path)
     if (decoder.hasError())
         return std::nullopt;
     return text;
-}
-
-// Through a temporary file renamed over the old one: an interrupted write
-// leaves the old file whole.
-bool writeText(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 // A dangling link exists as an entry although QFileInfo::exists() says no.
@@ -168,13 +153,23 @@ bool dropKeys(TextMap &map, const QString &deleted)
     return dropped;
 }
 
-void collectFolders(const QList<ProjectFile> &nodes, QSet<QString> &folders)
+// The folders nearest the root first, at most limit of them.
+void collectFolders(const QList<ProjectFile> &nodes, qsizetype limit, QSet<QString> &folders)
 {
-    for (const ProjectFile &node : nodes) {
-        if (node.isDirectory) {
-            folders.insert(node.path);
-            collectFolders(node.children, folders);
+    QList<const QList<ProjectFile> *> level{&nodes};
+    while (!level.isEmpty()) {
+        QList<const QList<ProjectFile> *> next;
+        for (const QList<ProjectFile> *children : std::as_const(level)) {
+            for (const ProjectFile &node : *children) {
+                if (!node.isDirectory)
+                    continue;
+                if (folders.size() >= limit)
+                    return;
+                folders.insert(node.path);
+                next.append(&node.children);
+            }
         }
+        level.swap(next);
     }
 }
 
@@ -220,16 +215,20 @@ void ProjectService::openProject(const QString &path, std::function<void()> done
         if (done)
             done();
     });
+    emit projectLoadingChanged();
 }
 
 void ProjectService::closeProject()
 {
+    const bool wasLoading = isLoadingProject();
     const bool selectionCleared = m_selectedNode.has_value();
     m_rootPath.reset();
     m_files = {};
     forgetOpenFiles();
     m_firstScanOfProject = m_lastScan + 1;
     emitChanged(true, selectionCleared);
+    if (wasLoading)
+        emit projectLoadingChanged();
 }
 
 bool ProjectService::isScanning() const
@@ -237,13 +236,20 @@ bool ProjectService::isScanning() const
     return m_pendingScans > 0;
 }
 
+bool ProjectService::isLoadingProject() const
+{
+    return m_rootPath && m_landedScan < m_firstScanOfProject;
+}
+
 QString ProjectService::defaultProjectsDir()
 {
-    QString base = QStringLiteral(".");
-    if (qEnvironmentVariableIsSet("USERPROFILE"))
-        base = qEnvironmentVariable("USERPROFILE");
-    else if (qEnvironmentVariableIsSet("HOME"))
+    // An empty variable counts as unset: it would put the folder at the root
+    // of the drive.
+    QString base = qEnvironmentVariable("USERPROFILE");
+    if (base.isEmpty())
         base = qEnvironmentVariable("HOME");
+    if (base.isEmpty())
+        base = QStringLiteral(".");
     return paths::join(base, QStringLiteral("TarvikProjects"));
 }
 
@@ -278,11 +284,14 @@ void ProjectService::refreshFiles(std::function<void(bool landed)> finished)
         // A scan of a project that was closed or replaced meanwhile, or one
         // overtaken by a newer scan, must not bring back an old tree.
         const bool landed = scan >= m_firstScanOfProject && scan > m_landedScan;
+        const bool wasLoading = isLoadingProject();
         if (landed) {
             m_files = watcher->result();
             m_landedScan = scan;
         }
         finished(landed);
+        if (wasLoading && !isLoadingProject())
+            emit projectLoadingChanged();
     });
     watcher->setFuture(QtConcurrent::run(&ProjectService::scanDirectory, *m_rootPath));
 }
@@ -312,8 +321,7 @@ void ProjectService::forgetOpenFiles()
 
 void ProjectService::emitChanged(bool tree, bool selection)
 {
-    if (tree)
-        watchFolders();
+    watchFolders();
     watchBufferedFiles();
     emit changed();
     if (tree)
@@ -413,6 +421,17 @@ bool ProjectService::isDirty(const QString &path) const
     return buffer(path) != savedContent(path);
 }
 
+QStringList ProjectService::dirtyPaths() const
+{
+    QStringList dirty;
+    for (const QString &path : m_buffers.keys()) {
+        if (isDirty(path))
+            dirty.append(path);
+    }
+    dirty.sort();
+    return dirty;
+}
+
 bool ProjectService::isUnreadable(const QString &path) const
 {
     return m_unreadable.contains(path);
@@ -434,10 +453,14 @@ std::optional<QString> ProjectService::readFile(const QString &path)
 
 bool ProjectService::saveFile(const QString &path, const QString &text)
 {
+    // An unchanged text saved before the watcher has reported bytes that
+    // another program wrote and that cannot be decoded: follow the disk now.
+    if (text == savedContent(path) && !isDirty(path) && QFileInfo::exists(path) && !readText(path))
+        followDisk(path);
     // The empty text an unreadable file opened with must never replace its bytes.
     // A file deleted since it was read is written back; only a file that could
     // not be read is refused.
-    if (m_unreadable.contains(path) || !writeText(path, text))
+    if (m_unreadable.contains(path) || !file_writer::writeAll(path, text.toUtf8()))
         return false;
     markSaved(path, text);
     watchBufferedFiles();
@@ -476,9 +499,14 @@ std::optional<ProjectFile> ProjectService::activeFile() const
 
 // --- file operations ---
 
+bool ProjectService::isInsideProject(const QString &path) const
+{
+    return m_rootPath && paths::staysInside(path, *m_rootPath);
+}
+
 bool ProjectService::createFile(const QString &path)
 {
-    if (entryExists(QFileInfo(path)))
+    if (!isInsideProject(path) || entryExists(QFileInfo(path)))
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
@@ -493,7 +521,7 @@ bool ProjectService::createFile(const QString &path)
 
 bool ProjectService::createDirectory(const QString &path)
 {
-    if (entryExists(QFileInfo(path)) || !QDir().mkpath(path))
+    if (!isInsideProject(path) || entryExists(QFileInfo(path)) || !QDir().mkpath(path))
         return false;
     refresh();
     return true;
@@ -507,7 +535,7 @@ bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
     // beside the moved one under the same path.
     const bool tabInTheWay = std::any_of(m_openTabs.cbegin(), m_openTabs.cend(),
                                          [&](const ProjectFile &tab) { return isGone(tab.path, newPath); });
-    if (!entryExists(oldInfo) || entryExists(QFileInfo(newPath)) || tabInTheWay)
+    if (!isInsideProject(newPath) || !entryExists(oldInfo) || entryExists(QFileInfo(newPath)) || tabInTheWay)
         return false;
     const bool isFolder = oldInfo.isDir();
     const bool renamed = isFolder ? QDir().rename(oldPath, newPath) : QFile::rename(oldPath, newPath);
@@ -593,14 +621,42 @@ void ProjectService::selectNode(const ProjectFile &node)
 
 // --- following the disk ---
 
+// Watching costs the system a handle per folder and registering them costs
+// time per folder already watched, so a large tree is watched where it
+// matters: the folders nearest the root up to a budget, the folders the
+// explorer shows open, and the folders of buffered files.
 void ProjectService::watchFolders()
 {
     QSet<QString> folders;
     if (m_rootPath) {
         folders.insert(*m_rootPath);
-        collectFolders(m_files, folders);
+        collectFolders(m_files, watchedFolderBudget, folders);
+        for (const QString &folder : std::as_const(m_shownFolders)) {
+            if (paths::isInside(folder, *m_rootPath))
+                folders.insert(folder);
+        }
+        for (auto it = m_buffers.cbegin(); it != m_buffers.cend(); ++it) {
+            const QString folder = QFileInfo(it.key()).absolutePath();
+            if (paths::isInside(QDir::toNativeSeparators(folder), *m_rootPath))
+                folders.insert(QDir::toNativeSeparators(folder));
+        }
     }
     m_watcher->setFolders(folders);
+}
+
+void ProjectService::setShownFolders(const QSet<QString> &folders)
+{
+    if (folders == m_shownFolders)
+        return;
+    m_shownFolders = folders;
+    const QSet<QString> watchedBefore = m_watcher->folders();
+    watchFolders();
+    // A folder beyond the budget was not watched until now: what the tree
+    // holds of it may be out of date.
+    const bool newlyWatched = std::any_of(m_watcher->folders().cbegin(), m_watcher->folders().cend(),
+                                          [&](const QString &folder) { return !watchedBefore.contains(folder); });
+    if (newlyWatched && !isLoadingProject())
+        rescanForDisk();
 }
 
 void ProjectService::watchBufferedFiles()
@@ -641,33 +697,42 @@ void ProjectService::rescanForDisk()
 }
 
 // A vanished file keeps its buffer; an unreadable one gets its next chance when
-// its tab opens again; a text equal to the saved one is our own save.
+// its tab opens again; a text equal to the saved one is our own save. A clean
+// buffer whose file now holds bytes that cannot be decoded turns unreadable,
+// as it would have opened, so that no save writes the old text over them.
 void ProjectService::followDisk(const QString &path)
 {
-    if (m_unreadable.contains(path))
+    if (m_unreadable.contains(path) || !QFileInfo::exists(path))
         return;
     const std::optional<QString> text = readText(path);
-    if (!text || text == savedContent(path))
+    if (text == savedContent(path))
         return;
     if (isDirty(path)) {
         if (hasTab(path))
             emit fileChangedOnDisk(path, true);
         return;
     }
-    markSaved(path, *text);
+    if (text)
+        markSaved(path, *text);
+    else
+        loadFromDisk(path);
     emit changed();
     emit fileChangedOnDisk(path, false);
 }
 
 // --- sample project ---
 
-void ProjectService::createSamples(std::function<void()> done)
+void ProjectService::createSamples(std::function<void(const SampleWriteResult &)> done)
 {
     const QString root = paths::join(defaultProjectsDir(), sample_project::folderName());
-    for (const SampleFile &sample : sample_project::files()) {
-        const QString folder = paths::join(root, sample.folder);
-        if (!QDir().mkpath(folder) || !writeText(paths::join(folder, sample.fileName), sample.content))
-            return;
+    const SampleWriteResult result = sample_project::write(root);
+    if (!result.failed.isEmpty()) {
+        if (done)
+            done(result);
+        return;
     }
-    openProject(root, std::move(done));
+    openProject(root, [result, done = std::move(done)] {
+        if (done)
+            done(result);
+    });
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,7 @@
 template <typename T>
 class QFutureWatcher;
 class ProjectWatcher;
+struct SampleWriteResult;
 
 // The single model of the open project: the folder, its scanned file tree, the
 // selected node, the open tabs with their text buffers, and the file
@@ -49,6 +51,15 @@ public:
     void closeProject();
     // True while a scan started by openProject or refresh has not landed yet.
     bool isScanning() const;
+    // True from openProject until the project's first scan has landed: the
+    // tree is not known yet (projectLoadingChanged tells when this changes).
+    bool isLoadingProject() const;
+
+    // How many folders are watched for outside changes at most, nearest the
+    // root first; the shown and the buffered ones come on top.
+    static constexpr int watchedFolderBudget = 1000;
+    // The folders the explorer shows open: watched however large the tree.
+    void setShownFolders(const QSet<QString> &folders);
 
     // Where new projects and the sample project are created.
     static QString defaultProjectsDir();
@@ -65,6 +76,9 @@ public:
     void closeTab(const QString &path);
     void setBuffer(const QString &path, const QString &text);
     bool isDirty(const QString &path) const;
+    // Every path with unsaved changes, whether its tab is open or was closed
+    // (a closed tab keeps its buffer), sorted.
+    QStringList dirtyPaths() const;
     // True for a path whose file could not be read or decoded when its tab
     // opened; such a path is never written by saveFile.
     bool isUnreadable(const QString &path) const;
@@ -82,6 +96,7 @@ public:
     QList<ProjectFile> openFiles() const { return m_openTabs; }
 
     // --- file operations: false on any failure, state untouched then ---
+    // Each refuses a path that would leave the project (see paths::staysInside).
     bool createFile(const QString &path);
     bool createDirectory(const QString &path);
     // Refuses (false) when newPath already exists or a tab is open at or under it.
@@ -92,18 +107,21 @@ public:
     void selectNode(const ProjectFile &node);
 
     // Writes the twenty sample programs into defaultProjectsDir()/"नमुना प्रोजेक्ट"
-    // and opens that folder; done runs once it is open. Stops silently at the
-    // first disk failure (done is then not called).
-    void createSamples(std::function<void()> done = {});
+    // (keeping the ones the user edited) and opens that folder; done runs once
+    // it is open. At the first disk failure it stops without opening the
+    // folder, and done gets the failed file at once.
+    void createSamples(std::function<void(const SampleWriteResult &)> done = {});
 
 signals:
     void changed();
     void treeChanged();
     void selectionChanged();
     // A file with a buffer was changed on disk by someone else. A clean buffer
-    // has already taken the new text (buffer and saved text; dirty false); a
-    // dirty one keeps the user's text (dirty true, only for open tabs).
+    // has already taken the new text (buffer and saved text; dirty false), or
+    // turned unreadable when the new bytes cannot be decoded; a dirty one keeps
+    // the user's text (dirty true, only for open tabs).
     void fileChangedOnDisk(const QString &path, bool dirty);
+    void projectLoadingChanged();
 
 private:
     // Rescans rootPath off the UI thread; finished(landed) runs on the UI
@@ -114,6 +132,7 @@ private:
     bool setSelectedNode(const std::optional<ProjectFile> &node);
     void forgetOpenFiles();
     bool hasTab(const QString &path) const;
+    bool isInsideProject(const QString &path) const;
     void loadFromDisk(const QString &path);
     // Re-points tabs, buffers, saved texts and the active path after a rename;
     // true when any of them changed.
@@ -141,6 +160,7 @@ private:
     QHash<QString, QString> m_buffers;
     QHash<QString, QString> m_savedContents;
     QSet<QString> m_unreadable;
+    QSet<QString> m_shownFolders;
     std::optional<QString> m_activePath;
     std::function<void(const QString &)> m_onProjectOpened;
     ProjectWatcher *m_watcher;

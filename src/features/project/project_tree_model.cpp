@@ -23,6 +23,9 @@ void ProjectTreeModel::setTree(const std::optional<QString> &rootPath, const QLi
     endResetModel();
 }
 
+// Only the top level now: a folder's children get their nodes the first time
+// someone asks for them, so a rescan of a huge tree costs the UI thread
+// nothing for the folders that nobody opens.
 void ProjectTreeModel::buildNodes()
 {
     m_nodes.clear();
@@ -30,19 +33,21 @@ void ProjectTreeModel::buildNodes()
     m_topCount = int(files.size());
     m_nodes.reserve(files.size());
     for (int i = 0; i < m_topCount; ++i)
-        m_nodes.push_back({&files.at(i), -1, i, 0, 0, 0});
-    // Breadth first: the children of every folder land in one contiguous block.
-    for (size_t n = 0; n < m_nodes.size(); ++n) {
-        const QList<ProjectFile> &children = m_nodes[n].file->children;
-        if (children.isEmpty())
-            continue;
+        m_nodes.push_back({&files.at(i), -1, i, unbuilt, int(files.at(i).children.size()), 0});
+}
+
+// The children of a folder land in one contiguous block of nodes.
+int ProjectTreeModel::firstChildOf(int node) const
+{
+    if (m_nodes[size_t(node)].firstChild == unbuilt) {
+        const QList<ProjectFile> &children = m_nodes[size_t(node)].file->children;
         const int first = int(m_nodes.size());
-        const int depth = m_nodes[n].depth + 1;
-        m_nodes[n].firstChild = first;
-        m_nodes[n].childCount = int(children.size());
+        const int depth = m_nodes[size_t(node)].depth + 1;
         for (int i = 0; i < int(children.size()); ++i)
-            m_nodes.push_back({&children.at(i), int(n), i, 0, 0, depth});
+            m_nodes.push_back({&children.at(i), node, i, unbuilt, int(children.at(i).children.size()), depth});
+        m_nodes[size_t(node)].firstChild = first;
     }
+    return m_nodes[size_t(node)].firstChild;
 }
 
 int ProjectTreeModel::nodeForPath(const QString &path) const
@@ -65,7 +70,7 @@ int ProjectTreeModel::nodeForPath(const QString &path) const
         }
         if (found < 0 || end < 0)
             return found;
-        first = m_nodes[size_t(found)].firstChild;
+        first = firstChildOf(found);
         count = m_nodes[size_t(found)].childCount;
     }
 }
@@ -245,9 +250,9 @@ QModelIndex ProjectTreeModel::index(int row, int column, const QModelIndex &pare
             return createIndex(row, 0, createRowId);
         return createIndex(row, 0, dropZoneId);
     }
-    const Node &folder = m_nodes[size_t(parent.internalId())];
-    if (row < folder.childCount)
-        return createIndex(row, 0, quintptr(folder.firstChild + row));
+    const int folder = int(parent.internalId());
+    if (row < m_nodes[size_t(folder)].childCount)
+        return createIndex(row, 0, quintptr(firstChildOf(folder) + row));
     return createIndex(row, 0, createRowId);
 }
 

@@ -98,22 +98,24 @@ signals:
     void moveRequested(const ProjectFile &node, const QString &targetDir);
 
 private:
-    // One entry of the tree, stored breadth first so that the children of a
-    // folder are contiguous.
+    // One entry of the tree; the children of a folder are contiguous.
     struct Node
     {
         const ProjectFile *file;
         int parent;      // node index, -1 for a top-level entry
         int row;
-        int firstChild;
+        int firstChild;  // unbuilt until the children were asked for
         int childCount;
         int depth;
     };
+    static constexpr int unbuilt = -1;
     static constexpr int rootFolder = -1;
     static constexpr quintptr createRowId = ~quintptr(0);
     static constexpr quintptr dropZoneId = ~quintptr(0) - 1;
 
     void buildNodes();
+    // Builds the nodes of the folder's children on first use.
+    int firstChildOf(int node) const;
     int nodeForPath(const QString &path) const;
     std::optional<int> folderForCreateRow() const;
     QModelIndex indexOfNode(int node) const;
@@ -122,7 +124,7 @@ private:
 
     std::optional<QString> m_rootPath;
     QList<ProjectFile> m_files; // keeps the nodes that m_nodes points into alive
-    std::vector<Node> m_nodes;
+    mutable std::vector<Node> m_nodes;
     int m_topCount = 0;
     QSet<QString> m_expanded;
     std::optional<QString> m_selectedPath;

@@ -10,6 +10,9 @@ ProjectWatcher::ProjectWatcher(QObject *parent)
     m_gather.setSingleShot(true);
     m_gather.setInterval(gatherMs);
     connect(&m_gather, &QTimer::timeout, this, &ProjectWatcher::report);
+    m_nextSlice.setSingleShot(true);
+    m_nextSlice.setInterval(0);
+    connect(&m_nextSlice, &QTimer::timeout, this, &ProjectWatcher::addNextSlice);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &ProjectWatcher::onFolderChanged);
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &ProjectWatcher::onFileChanged);
 }
@@ -36,14 +39,28 @@ void ProjectWatcher::watch(QSet<QString> &watched, const QSet<QString> &wanted, 
     if (!removed.isEmpty())
         m_watcher.removePaths(removed);
     watched = wanted;
-    const QSet<QString> already(current.cbegin(), current.cend());
-    QStringList added;
+    QSet<QString> already(current.cbegin(), current.cend());
+    already.unite(QSet<QString>(m_waiting.cbegin(), m_waiting.cend()));
     for (const QString &path : wanted) {
-        if (!already.contains(path) && QFileInfo::exists(path))
-            added.append(path);
+        if (!already.contains(path))
+            m_waiting.append(path);
     }
-    if (!added.isEmpty())
-        m_watcher.addPaths(added);
+    addNextSlice();
+}
+
+void ProjectWatcher::addNextSlice()
+{
+    QStringList slice;
+    while (!m_waiting.isEmpty() && slice.size() < sliceSize) {
+        const QString path = m_waiting.takeFirst();
+        // Still wanted, and there to be watched.
+        if ((m_folders.contains(path) || m_files.contains(path)) && QFileInfo::exists(path))
+            slice.append(path);
+    }
+    if (!slice.isEmpty())
+        m_watcher.addPaths(slice);
+    if (!m_waiting.isEmpty())
+        m_nextSlice.start();
 }
 
 // The first event of a burst starts the wait and later ones join it, so a

@@ -1,6 +1,7 @@
 #include "features/project/recent_projects_service.h"
 
 #include "core/paths.h"
+#include "features/project/file_writer.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
@@ -20,6 +20,15 @@ namespace {
 bool isFolder(const QString &path)
 {
     return QFileInfo(path).isDir();
+}
+
+// The one form in which paths are stored and compared: links and "." or ".."
+// resolved, no trailing separator, native separators. A path that cannot be
+// resolved (it does not exist) keeps its text, only cleaned.
+QString normalForm(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return QDir::toNativeSeparators(canonical.isEmpty() ? QDir::cleanPath(path) : canonical);
 }
 
 // The stored list as it should be shown: the strings of a JSON array that name
@@ -44,7 +53,7 @@ std::optional<QStringList> readStoredPaths(const QString &file)
         if (paths.size() == RecentProjectsService::capacity)
             break;
         if (value.isString() && isFolder(value.toString()))
-            paths.append(value.toString());
+            paths.append(normalForm(value.toString()));
     }
     return paths;
 }
@@ -97,8 +106,7 @@ void RecentProjectsService::applyLoaded(const QStringList &loaded)
 
 void RecentProjectsService::add(const QString &path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString folder = canonical.isEmpty() ? path : QDir::toNativeSeparators(canonical);
+    const QString folder = normalForm(path);
     if (!isFolder(folder))
         return;
     m_paths.removeOne(folder);
@@ -113,7 +121,7 @@ void RecentProjectsService::add(const QString &path)
 
 void RecentProjectsService::remove(const QString &path)
 {
-    if (!m_paths.removeOne(path))
+    if (!m_paths.removeOne(normalForm(path)))
         return;
     if (m_loading)
         m_changedWhileLoading = true;
@@ -121,15 +129,11 @@ void RecentProjectsService::remove(const QString &path)
     save();
 }
 
-// Through a temporary file: a failed write keeps the old list on disk.
+// A failed write (a full disk) keeps the old list on disk.
 void RecentProjectsService::save() const
 {
     const QString file = storageFile();
     if (file.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath()))
         return;
-    QSaveFile output(file);
-    if (!output.open(QIODevice::WriteOnly))
-        return;
-    output.write(QJsonDocument(QJsonArray::fromStringList(m_paths)).toJson(QJsonDocument::Compact));
-    output.commit();
+    file_writer::writeAll(file, QJsonDocument(QJsonArray::fromStringList(m_paths)).toJson(QJsonDocument::Compact));
 }

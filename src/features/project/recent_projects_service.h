@@ -5,6 +5,8 @@
 
 // The ten most recently opened project folders, newest first, stored as a
 // compact JSON array in recent_projects.json in the application-data folder.
+// Paths are kept and compared in one normal form (canonical, no trailing
+// separator), whatever form the file or the caller used.
 class RecentProjectsService : public QObject
 {
     Q_OBJECT

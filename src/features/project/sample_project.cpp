@@ -1,5 +1,12 @@
 #include "features/project/sample_project.h"
 
+#include "core/paths.h"
+#include "features/project/file_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace sample_project {
 
 QString folderName()
@@ -387,6 +394,50 @@ const QList<SampleFile> &files()
                         "मुख्य()")},
     };
     return list;
+}
+
+namespace {
+
+enum class SampleState { missing, unchanged, edited, blocked };
+
+// A file that is there but cannot be read (or a folder in its place) blocks
+// the sample: it must not be overwritten, and it cannot be compared.
+SampleState stateOf(const QString &path, const QByteArray &sample)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return SampleState::missing;
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        return SampleState::blocked;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return SampleState::blocked;
+    return bytes == sample ? SampleState::unchanged : SampleState::edited;
+}
+
+} // namespace
+
+SampleWriteResult write(const QString &root)
+{
+    SampleWriteResult result;
+    for (const SampleFile &sample : files()) {
+        const QString folder = paths::join(root, sample.folder);
+        if (!QDir().mkpath(folder)) {
+            result.failed = sample.folder;
+            return result;
+        }
+        const QString path = paths::join(folder, sample.fileName);
+        const QByteArray bytes = sample.content.toUtf8();
+        const SampleState state = stateOf(path, bytes);
+        if (state == SampleState::edited)
+            ++result.keptEdits;
+        if (state == SampleState::blocked || (state == SampleState::missing && !file_writer::writeAll(path, bytes))) {
+            result.failed = sample.folder + QLatin1Char('/') + sample.fileName;
+            return result;
+        }
+    }
+    return result;
 }
 
 } // namespace sample_project

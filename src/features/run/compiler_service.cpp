@@ -1,6 +1,7 @@
 #include "features/run/compiler_service.h"
 
 #include "core/platform.h"
+#include "core/process_messages.h"
 
 #include <QObject>
 #include <QProcess>
@@ -73,7 +74,7 @@ void CompilerJob::stop()
 
 QString CompilerJob::startFailure() const
 {
-    return QStringLiteral("%1 (%2)").arg(platform::compilerProgram(), m_process.errorString());
+    return process_messages::startFailure(platform::compilerProgram(), QString(), m_process.errorString());
 }
 
 void CompilerJob::finishWithOutput()
@@ -81,7 +82,7 @@ void CompilerJob::finishWithOutput()
     const std::optional<QString> output = decodeStrictly(m_process.readAllStandardOutput());
     const std::optional<QString> error = decodeStrictly(m_process.readAllStandardError());
     if (!output || !error) {
-        finish(failure(QStringLiteral("%1 printed text that is not valid UTF-8").arg(platform::compilerProgram())));
+        finish(failure(process_messages::notUtf8(platform::compilerProgram())));
         return;
     }
     finish({output->trimmed(), error->trimmed()});

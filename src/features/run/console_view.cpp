@@ -2,7 +2,7 @@
 
 #include "core/colors.h"
 #include "core/theme.h"
-#include "features/run/busy_indicator.h"
+#include "core/busy_indicator.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

@@ -1,6 +1,7 @@
 #include "features/terminal/terminal_command.h"
 
 #include "core/colors.h"
+#include "core/process_messages.h"
 #include "core/platform.h"
 #include "features/terminal/terminal_session.h"
 
@@ -112,7 +113,10 @@ void TerminalCommand::onFailedToStart()
 {
     untrack();
     if (m_session) {
-        m_session->addLine(QStringLiteral("त्रुटि: ") + m_process.errorString(), colors::errorText);
+        m_session->addLine(QStringLiteral("त्रुटि: ")
+                               + process_messages::startFailure(m_process.program(), m_process.workingDirectory(),
+                                                                m_process.errorString()),
+                           colors::errorText);
         m_session->scrollToBottom();
         m_session->requestFocus();
     }

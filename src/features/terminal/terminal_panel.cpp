@@ -178,11 +178,12 @@ void TerminalPanel::addTerminal()
     keepFocus(m_manager.create(startFolder()));
 }
 
+// The tab that was clicked is gone with its session; the keys go on to the
+// active session's input, whichever session was closed.
 void TerminalPanel::closeTerminal(int index)
 {
-    const int wasActive = m_manager.activeIndex();
     m_manager.close(index);
-    if (index == wasActive && m_manager.active())
+    if (m_manager.active())
         keepFocus(m_manager.active());
 }
 

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +76,19 @@ void styleLabel(QWidget *root, const QString &objectName, const QFont &font, QRg
     }
 }
 
+// What the user reads first when the folder cannot be created: what is in
+// the way and what to do.
+QString folderFailureLead(const std::error_code &error)
+{
+    if (error == std::errc::not_a_directory || error == std::errc::file_exists || !error)
+        return QStringLiteral("त्यहाँ यही नामको फाइल छ, वा स्थानको बाटोमा फोल्डरको सट्टा फाइल छ। "
+                              "अर्को नाम वा स्थान छान्नुहोस्।");
+    if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted
+        || error == std::errc::read_only_file_system)
+        return QStringLiteral("यस स्थानमा फोल्डर बनाउने अनुमति छैन। अर्को स्थान छान्नुहोस्।");
+    return QStringLiteral("यस स्थानमा फोल्डर बनाउन सकिएन। अर्को स्थान छान्नुहोस्।");
+}
+
 // Creates the folder and any missing parents; the failure's text, or nullopt.
 std::optional<QString> createFolder(const QString &path)
 {
@@ -83,7 +97,7 @@ std::optional<QString> createFolder(const QString &path)
     if (!error && QFileInfo(path).isDir())
         return std::nullopt;
     const QString reason = error ? QString::fromLocal8Bit(error.message()) : QStringLiteral("not a folder");
-    return QStringLiteral("%1 (%2)").arg(reason, path);
+    return QStringLiteral("%1 (%2: %3)").arg(folderFailureLead(error), reason, path);
 }
 
 } // namespace
@@ -106,13 +120,20 @@ NewProjectScreen::NewProjectScreen(AppServices services, QWidget *parent)
     setAutoFillBackground(true);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(buildInfoPanel(), 5);
+    // Both halves scroll when the window is lower than their content, so the
+    // screen never makes the window taller.
+    auto *info = new QScrollArea(this);
+    info->setObjectName(QStringLiteral("infoArea"));
+    info->setFrameShape(QFrame::NoFrame);
+    info->setWidgetResizable(true);
+    info->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    info->setWidget(buildInfoPanel());
+    row->addWidget(info, 5);
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("formArea"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *canvas = new QWidget(scroll);
     canvas->setObjectName(QStringLiteral("formCanvas"));
     auto *centreRow = new QHBoxLayout;
@@ -124,6 +145,10 @@ NewProjectScreen::NewProjectScreen(AppServices services, QWidget *parent)
     centre->addLayout(centreRow);
     centre->addStretch(1);
     scroll->setWidget(canvas);
+    // The form keeps the room it needs; the information panel, whose text
+    // wraps, gives way at high zoom.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_formArea = scroll;
     row->addWidget(scroll, 4);
 
     auto *back = new QToolButton(this);
@@ -140,7 +165,7 @@ NewProjectScreen::NewProjectScreen(AppServices services, QWidget *parent)
 QWidget *NewProjectScreen::buildInfoPanel()
 {
     Theme &theme = m_services.theme;
-    auto *panel = new InfoPanel(this);
+    auto *panel = new InfoPanel;
     panel->setObjectName(QStringLiteral("infoPanel"));
     auto *column = new QVBoxLayout(panel);
     column->addStretch(1);
@@ -173,9 +198,13 @@ QWidget *NewProjectScreen::buildForm()
     auto *form = new QWidget(this);
     form->setObjectName(QStringLiteral("form"));
     auto *column = new QVBoxLayout(form);
-    column->addWidget(namedLabel(QStringLiteral("नयाँ प्रोजेक्ट सिर्जना गर्नुहोस्"), QStringLiteral("formHeading"), form));
-    column->addWidget(namedLabel(QStringLiteral("प्रोजेक्टको नाम र स्थान छान्नुहोस्। खाली फोल्डर खुल्नेछ।"),
-                                 QStringLiteral("formHint"), form));
+    for (auto [text, name] :
+         {std::pair{QStringLiteral("नयाँ प्रोजेक्ट सिर्जना गर्नुहोस्"), QStringLiteral("formHeading")},
+          std::pair{QStringLiteral("प्रोजेक्टको नाम र स्थान छान्नुहोस्। खाली फोल्डर खुल्नेछ।"), QStringLiteral("formHint")}}) {
+        QLabel *label = namedLabel(text, name, form);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    }
     column->addWidget(namedLabel(QStringLiteral("प्रोजेक्ट नाम"), QStringLiteral("nameLabel"), form));
     m_nameField = new QLineEdit(form);
     m_nameField->setObjectName(QStringLiteral("nameField"));
@@ -304,7 +333,8 @@ void NewProjectScreen::applyTheme()
     Theme &theme = m_services.theme;
     const auto px = [&theme](double logical) { return theme.px(logical); };
     const int line = std::max(1, px(1));
-    setStyleSheet(QStringLiteral("QWidget#newProjectScreen, QScrollArea#formArea, QWidget#formCanvas { background: %1; }"
+    setStyleSheet(QStringLiteral("QWidget#newProjectScreen, QScrollArea#formArea, QWidget#formCanvas,"
+                                 "QScrollArea#infoArea { background: %1; }"
                                  "QWidget#locationBox { background: %2; border: %3px solid %4; border-radius: %5px; }"
                                  "QLineEdit#nameField { color: white; border-bottom: %3px solid %4; padding: %6px 0; }"
                                  "QLineEdit#nameField:focus { border-bottom: %7px solid %8; }")
@@ -376,6 +406,10 @@ void NewProjectScreen::applyTheme()
     buttons->setContentsMargins(0, px(24), 0, 0);
     buttons->layout()->setSpacing(px(12));
     findChild<QWidget *>(QStringLiteral("locationRow"))->layout()->setSpacing(px(10));
+
+    m_formArea->widget()->layout()->activate();
+    m_formArea->setMinimumWidth(m_formArea->widget()->minimumSizeHint().width()
+                                + m_formArea->verticalScrollBar()->sizeHint().width());
 
     auto *back = static_cast<QToolButton *>(m_backButton);
     back->setIcon(icons::icon(theme, icons::arrowBack, Qt::white, 22));

@@ -10,6 +10,7 @@ class ElidedLabel;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 
 // Pushes the new project screen above the home screen of the window that
 // hosts context.
@@ -51,4 +52,5 @@ private:
     QLabel *m_errorLabel = nullptr;
     QPushButton *m_createButton = nullptr;
     QWidget *m_backButton = nullptr;
+    QScrollArea *m_formArea = nullptr;
 };

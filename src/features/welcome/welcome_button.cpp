@@ -24,12 +24,21 @@ WelcomeButton::WelcomeButton(Theme &theme, char16_t icon, const QString &label, 
     connect(&m_theme, &Theme::changed, this, &WelcomeButton::applyTheme);
 }
 
+void WelcomeButton::setScale(double scale)
+{
+    if (qFuzzyCompare(scale, m_scale))
+        return;
+    m_scale = scale;
+    applyTheme();
+}
+
 void WelcomeButton::applyTheme()
 {
-    setIcon(icons::icon(m_theme, m_glyph, Qt::white, 18));
-    setIconSize(QSize(m_theme.px(18), m_theme.px(18)));
-    setFont(m_theme.uiFont(13, QFont::DemiBold));
-    setFixedHeight(m_theme.px(42));
+    const auto px = [this](double logical) { return std::max(1, m_theme.px(logical * m_scale)); };
+    setIcon(icons::icon(m_theme, m_glyph, Qt::white, 18 * m_scale));
+    setIconSize(QSize(px(18), px(18)));
+    setFont(m_theme.uiFont(13 * m_scale, QFont::DemiBold));
+    setFixedHeight(px(42));
     const QString fill = m_primary ? colors::css(colors::accent) : QStringLiteral("transparent");
     const QString border = colors::css(m_primary ? colors::accent : outline);
     const QString hover = m_primary ? colors::css(colors::withOpacity(colors::accent, 0.85))
@@ -40,8 +49,8 @@ void WelcomeButton::applyTheme()
                       .arg(fill)
                       .arg(std::max(1, m_theme.px(1)))
                       .arg(border)
-                      .arg(m_theme.px(8))
-                      .arg(m_theme.px(20))
+                      .arg(px(8))
+                      .arg(px(20))
                       .arg(hover));
 }
 

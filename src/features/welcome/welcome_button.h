@@ -16,6 +16,10 @@ public:
     WelcomeButton(Theme &theme, char16_t icon, const QString &label, bool primary, QWidget *parent = nullptr);
 
     bool isPrimary() const { return m_primary; }
+    // Draws the whole button smaller by this factor (at most 1), where the
+    // row of buttons is narrower than they are.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
 
 private:
     void applyTheme();
@@ -23,6 +27,7 @@ private:
     Theme &m_theme;
     char16_t m_glyph;
     bool m_primary;
+    double m_scale = 1.0;
 };
 
 } // namespace detail

@@ -13,6 +13,7 @@
 #include "features/welcome/sidebar_item.h"
 #include "features/welcome/welcome_button.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"
 
@@ -54,6 +55,93 @@ void styleLabel(QWidget *root, const QString &objectName, const QFont &font, con
 }
 
 } // namespace
+
+namespace detail {
+
+// The row of the two main buttons, centred; when the main area is narrower
+// than the buttons, they are shrunk together until they fit.
+class ButtonRow : public QWidget
+{
+public:
+    ButtonRow(Theme &theme, QList<detail::WelcomeButton *> buttons, QWidget *parent)
+        : QWidget(parent)
+        , m_theme(theme)
+        , m_buttons(std::move(buttons))
+        , m_row(new QHBoxLayout(this))
+    {
+        setObjectName(QStringLiteral("welcomeButtons"));
+        m_row->addStretch(1);
+        for (detail::WelcomeButton *button : std::as_const(m_buttons))
+            m_row->addWidget(button);
+        m_row->addStretch(1);
+    }
+
+    QSize minimumSizeHint() const override { return {0, QWidget::minimumSizeHint().height()}; }
+
+    // The width of the two buttons and their gap at full size.
+    int naturalWidth() const { return m_natural; }
+
+    // The gap above the row and the full-size width, at the theme's zoom.
+    void applyTheme()
+    {
+        setContentsMargins(0, m_theme.px(32), 0, 0);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        setScale(1.0);
+        m_natural = shownWidth();
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        fit();
+    }
+
+private:
+    int shownWidth() const
+    {
+        int width = m_row->spacing();
+        for (const detail::WelcomeButton *button : std::as_const(m_buttons))
+            width += button->sizeHint().width();
+        return width;
+    }
+
+    void setScale(double scale)
+    {
+        for (detail::WelcomeButton *button : std::as_const(m_buttons))
+            button->setScale(scale);
+        m_row->setSpacing(std::max(1, m_theme.px(gap * scale)));
+    }
+
+    // Not every part of a button shrinks with it (its frame, the gap between
+    // icon and label, rounding), so the first guess is corrected until the
+    // buttons fit: a button narrower than it needs would cut its label.
+    void fit()
+    {
+        const int room = contentsRect().width();
+        if (room <= 0 || m_natural <= 0)
+            return;
+        double scale = std::min(1.0, double(room) / m_natural);
+        if (std::abs(scale - m_buttons.first()->scale()) < 0.005 && shownWidth() <= room)
+            return;
+        setScale(scale);
+        for (int attempt = 0; attempt < 8 && scale > minimumScale && shownWidth() > room; ++attempt) {
+            scale = std::max(minimumScale, scale * 0.97 * room / shownWidth());
+            setScale(scale);
+        }
+    }
+
+    static constexpr double minimumScale = 0.1;
+
+    static constexpr double gap = 12;
+    Theme &m_theme;
+    QList<detail::WelcomeButton *> m_buttons;
+    QHBoxLayout *m_row;
+    int m_natural = 0;
+};
+
+} // namespace detail
 
 WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
     : QWidget(parent)
@@ -128,23 +216,21 @@ QWidget *WelcomeScreen::buildMainArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new LogoView(theme, 88, m_mainColumn), 0, Qt::AlignHCenter);
-    column->addWidget(namedLabel(QStringLiteral("तार्विक IDE"), QStringLiteral("welcomeTitle"), m_mainColumn), 0,
-                      Qt::AlignHCenter);
-    column->addWidget(namedLabel(QStringLiteral("Tarvik Programming Language"), QStringLiteral("welcomeSubtitle"),
-                                 m_mainColumn),
-                      0, Qt::AlignHCenter);
+    // In a narrow window the titles wrap rather than being cut.
+    for (auto [text, name] : {std::pair{QStringLiteral("तार्विक IDE"), QStringLiteral("welcomeTitle")},
+                              std::pair{QStringLiteral("Tarvik Programming Language"), QStringLiteral("welcomeSubtitle")}}) {
+        QLabel *label = namedLabel(text, name, m_mainColumn);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignHCenter);
+        column->addWidget(label);
+    }
 
-    auto *buttons = new QWidget(m_mainColumn);
-    buttons->setObjectName(QStringLiteral("welcomeButtons"));
-    auto *buttonRow = new QHBoxLayout(buttons);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    auto *create = new detail::WelcomeButton(theme, icons::createNewFolder, QStringLiteral("नयाँ प्रोजेक्ट"), true, buttons);
-    auto *open = new detail::WelcomeButton(theme, icons::folderOpen, QStringLiteral("प्रोजेक्ट खोल्नुहोस्"), false, buttons);
+    auto *create = new detail::WelcomeButton(theme, icons::createNewFolder, QStringLiteral("नयाँ प्रोजेक्ट"), true);
+    auto *open = new detail::WelcomeButton(theme, icons::folderOpen, QStringLiteral("प्रोजेक्ट खोल्नुहोस्"), false);
     connect(create, &QPushButton::clicked, this, &WelcomeScreen::newProject);
     connect(open, &QPushButton::clicked, this, &WelcomeScreen::openProject);
-    buttonRow->addWidget(create);
-    buttonRow->addWidget(open);
-    column->addWidget(buttons, 0, Qt::AlignHCenter);
+    m_buttonRow = new detail::ButtonRow(theme, {create, open}, m_mainColumn);
+    column->addWidget(m_buttonRow);
 
     m_recentSection = new QWidget(m_mainColumn);
     m_recentSection->setObjectName(QStringLiteral("recentSection"));
@@ -262,11 +348,10 @@ void WelcomeScreen::applyTheme()
     styleLabel(this, QStringLiteral("recentSubheading"), theme.uiFont(11), colors::css(smallGrey));
 
     m_mainColumn->layout()->setContentsMargins(theme.px(24), theme.px(32), theme.px(24), theme.px(32));
-    m_mainColumn->setMaximumWidth(theme.px(560) + 2 * theme.px(24));
-    // The gaps above the buttons and the recent projects.
-    auto *buttons = findChild<QWidget *>(QStringLiteral("welcomeButtons"));
-    buttons->setContentsMargins(0, theme.px(32), 0, 0);
-    buttons->layout()->setSpacing(theme.px(12));
+    // The gaps above the buttons and the recent projects. The column is as
+    // wide as the recent projects' 560 or the buttons at full size, whichever is wider.
+    m_buttonRow->applyTheme();
+    m_mainColumn->setMaximumWidth(std::max(theme.px(560), m_buttonRow->naturalWidth()) + 2 * theme.px(24));
     m_recentSection->setContentsMargins(0, theme.px(40), 0, 0);
     m_recentSection->layout()->setSpacing(theme.px(2));
     m_recentTiles->setSpacing(theme.px(8));
@@ -281,7 +366,7 @@ void WelcomeScreen::openProject()
 
 void WelcomeScreen::openSamples()
 {
-    m_services.project.createSamples();
+    openSampleProject(this, m_services.project);
 }
 
 void WelcomeScreen::newProject()

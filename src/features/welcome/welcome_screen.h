@@ -9,6 +9,7 @@ class IdeMenuBar;
 class QVBoxLayout;
 
 namespace detail {
+class ButtonRow;
 class RecentProjectTile;
 class SidebarItem;
 } // namespace detail
@@ -51,6 +52,7 @@ private:
     QWidget *m_sidebar = nullptr;
     QWidget *m_divider = nullptr;
     QWidget *m_mainColumn = nullptr;
+    detail::ButtonRow *m_buttonRow = nullptr;
     QWidget *m_recentSection = nullptr;
     QVBoxLayout *m_recentTiles = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/modal_dialog.h"
 #include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/commands/ide_commands.h"
@@ -64,10 +65,7 @@ constexpr QRgb closeColor = 0xFF9E9E9E;
 void showCommandPaletteDialog(QWidget *context, Theme &theme, std::function<void(std::optional<QString>)> done)
 {
     auto *dialog = new detail::CommandPaletteDialog(theme, context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, done = std::move(done)](int) { done(dialog->chosenId()); });
-    dialog->open();
+    openModalDialog(dialog, [dialog, done = std::move(done)](int) { done(dialog->chosenId()); });
 }
 
 namespace detail {

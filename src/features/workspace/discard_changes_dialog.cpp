@@ -1,6 +1,7 @@
 #include "features/workspace/discard_changes_dialog.h"
 
 #include "core/colors.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 
 #include <QLabel>
@@ -11,9 +12,19 @@ namespace {
 
 constexpr QRgb cancelGrey = 0xFF9E9E9E;
 
+QString fileList(const QStringList &files)
+{
+    QStringList lines;
+    for (const QString &file : files.mid(0, DiscardChangesDialog::namedFiles))
+        lines.append(QStringLiteral("• ") + file);
+    if (files.size() > DiscardChangesDialog::namedFiles)
+        lines.append(QStringLiteral("र अरू %1 फाइल").arg(files.size() - DiscardChangesDialog::namedFiles));
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
-DiscardChangesDialog::DiscardChangesDialog(Theme &theme, QWidget *parent)
+DiscardChangesDialog::DiscardChangesDialog(Theme &theme, const QStringList &files, QWidget *parent)
     : IdeDialog(theme, QStringLiteral("बचत नगरिएका परिवर्तनहरू"), parent)
 {
     auto *message = new QLabel(
@@ -23,16 +34,21 @@ DiscardChangesDialog::DiscardChangesDialog(Theme &theme, QWidget *parent)
     message->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(colors::greyText)));
     message->setMinimumWidth(theme.px(360));
     content()->addWidget(message);
+    auto *list = new QLabel(fileList(files), this);
+    list->setObjectName(QStringLiteral("discardFileList"));
+    list->setTextFormat(Qt::PlainText);
+    list->setFont(theme.uiFont(13));
+    list->setStyleSheet(QStringLiteral("color: white;"));
+    list->setVisible(!files.isEmpty());
+    content()->addWidget(list);
     connect(addTextButton(QStringLiteral("रद्द"), cancelGrey), &QPushButton::clicked, this, &QDialog::reject);
     connect(addTextButton(QStringLiteral("अगाडि बढ्नुहोस्"), colors::accent), &QPushButton::clicked, this,
             &QDialog::accept);
 }
 
-void showDiscardChangesDialog(QWidget *context, Theme &theme, std::function<void(bool)> done)
+void showDiscardChangesDialog(QWidget *context, Theme &theme, const QStringList &files,
+                              std::function<void(bool)> done)
 {
-    auto *dialog = new DiscardChangesDialog(theme, context->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
-    dialog->open();
+    auto *dialog = new DiscardChangesDialog(theme, files, context->window());
+    openModalDialog(dialog, [done = std::move(done)](int result) { done(result == QDialog::Accepted); });
 }

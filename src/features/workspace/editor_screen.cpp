@@ -25,6 +25,7 @@
 #include "features/terminal/terminal_manager.h"
 #include "features/terminal/terminal_session.h"
 #include "features/welcome/new_project_screen.h"
+#include "features/welcome/open_samples.h"
 #include "features/welcome/welcome_screen.h"
 #include "features/workspace/command_palette.h"
 #include "features/workspace/discard_changes_dialog.h"
@@ -41,6 +42,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +103,9 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
+    // A project that takes long to scan shows the workspace with the explorer's
+    // loading sign instead of leaving the previous page in place.
+    connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
     applyTheme();
@@ -302,6 +307,7 @@ void EditorScreen::showEditorIfTabActive()
             m_loadedPath.reset();
             m_editorController->setText(QString());
         }
+        showCaretPosition();
         return;
     }
     if (!m_codeEditor) {
@@ -319,6 +325,44 @@ void EditorScreen::takeFocusIfNobodyHasIt()
     if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this
         || (m_welcomePage && m_welcomePage->isAncestorOf(focus)))
         m_workspace->setFocus(Qt::OtherFocusReason);
+}
+
+// A shown screen takes the focus: back from a pushed screen, the keys go to
+// the editor when a file is open, else to the workspace (or the welcome page,
+// which takes it itself).
+void EditorScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (!isVisible() || !m_services.project.rootPath() || (focus && isAncestorOf(focus) && focus->isVisible()))
+            return;
+        if (m_codeEditor)
+            focusEditor();
+        else
+            m_workspace->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+// After a command opened or showed a file the keys go to the editor, with its
+// caret in view.
+void EditorScreen::focusEditor()
+{
+    if (!m_codeEditor)
+        return;
+    m_codeEditor->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, m_codeEditor, [editor = m_codeEditor] { editor->ensureCursorVisible(); });
+}
+
+// The status bar shows where the caret of the shown file is; with no file
+// shown, the start.
+void EditorScreen::showCaretPosition()
+{
+    const int offset = m_codeEditor ? m_codeEditor->textCursor().selectionStart() : 0;
+    const CaretPosition caret = m_editorController->caretPosition(offset);
+    m_caretLine = caret.line;
+    m_caretColumn = caret.column;
+    m_statusBar->setPosition(m_caretLine, m_caretColumn);
 }
 
 void EditorScreen::applyTheme()
@@ -348,6 +392,7 @@ void EditorScreen::openFile()
     m_editorController->setHighlightSyntax(path.toLower().endsWith(QStringLiteral(".tvk")));
     m_editorController->setText(m_loadedUnreadable ? QString() : *text);
     showUnreadable(m_loadedUnreadable);
+    showCaretPosition();
 }
 
 void EditorScreen::showUnreadable(bool unreadable)
@@ -369,6 +414,7 @@ void EditorScreen::switchToTab(const QString &path)
 {
     commitCurrentBuffer();
     m_services.project.activateTab(path);
+    focusEditor();
 }
 
 // A place named in program output: its file as the active tab, the caret on
@@ -388,10 +434,13 @@ void EditorScreen::openLocation(const QString &path, int line, int column)
 
 void EditorScreen::closeTab(const QString &path)
 {
+    const bool wasActive = m_services.project.activePath() == path;
     commitCurrentBuffer();
     // The service keeps the closed file's buffer; the neighbour it activates is
     // loaded by the rebuild that follows its notification.
     m_services.project.closeTab(path);
+    if (wasActive)
+        focusEditor();
 }
 
 void EditorScreen::closeActiveTab()
@@ -404,6 +453,7 @@ void EditorScreen::cycleTabs(bool forward)
 {
     commitCurrentBuffer();
     m_services.project.activateNextTab(forward);
+    focusEditor();
 }
 
 void EditorScreen::onEditorValueChanged()
@@ -430,6 +480,11 @@ void EditorScreen::onFileChangedOnDisk(const QString &path, bool dirty)
         showFloatingSnackBar(this, paths::fileName(path) + QStringLiteral(" डिस्कमा परिवर्तन भयो; तपाईंको परिवर्तन राखिएको छ"));
         return;
     }
+    // Bytes that cannot be decoded: the tab turns into the read-only notice.
+    if (path == m_loadedPath && m_services.project.isUnreadable(path)) {
+        openFile();
+        return;
+    }
     const std::optional<QString> text = m_services.project.buffer(path);
     if (path != m_loadedPath || m_loadedUnreadable || !text)
         return;
@@ -454,20 +509,25 @@ void EditorScreen::saveFile()
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गर्न सकिएन"), true);
 }
 
+// Closed tabs count too: their buffers keep unsaved text until the project goes.
 bool EditorScreen::hasUnsavedChanges() const
 {
-    const QList<ProjectFile> tabs = m_services.project.openFiles();
-    return std::any_of(tabs.cbegin(), tabs.cend(),
-                       [this](const ProjectFile &tab) { return m_services.project.isDirty(tab.path); });
+    return !m_services.project.dirtyPaths().isEmpty();
 }
 
 void EditorScreen::confirmDiscardChanges(std::function<void(bool)> done)
 {
-    if (!hasUnsavedChanges()) {
+    const QStringList dirty = m_services.project.dirtyPaths();
+    if (dirty.isEmpty()) {
         done(true);
         return;
     }
-    showDiscardChangesDialog(this, m_services.theme, std::move(done));
+    // Named as the explorer shows them: relative to the project.
+    const std::optional<QString> &root = m_services.project.rootPath();
+    QStringList names;
+    for (const QString &path : dirty)
+        names.append(root && paths::isInside(path, *root) ? paths::restAfter(path, *root).mid(1) : path);
+    showDiscardChangesDialog(this, m_services.theme, names, std::move(done));
 }
 
 // --- project level ---
@@ -482,9 +542,13 @@ void EditorScreen::openProject()
     });
 }
 
+// The new project opens in place of this one and its buffers go: ask first.
 void EditorScreen::newProject()
 {
-    openNewProjectScreen(this, m_services);
+    confirmDiscardChanges([self = QPointer(this)](bool go) {
+        if (go && self)
+            openNewProjectScreen(self, self->m_services);
+    });
 }
 
 void EditorScreen::goHome()
@@ -499,7 +563,7 @@ void EditorScreen::openSamples()
 {
     confirmDiscardChanges([self = QPointer(this)](bool go) {
         if (go && self)
-            self->m_services.project.createSamples();
+            openSampleProject(self, self->m_services.project);
     });
 }
 
@@ -534,6 +598,7 @@ void EditorScreen::quickOpen()
             return;
         self->commitCurrentBuffer();
         self->m_services.project.openTab(*file);
+        self->focusEditor();
     };
     if (m_services.project.rootPath()) {
         showQuickOpenDialog(this, m_services.project, m_services.theme, open);
@@ -643,6 +708,15 @@ bool isTarvikSource(const QString &path)
     return path.toLower().endsWith(QLatin1String(".tvk"));
 }
 
+// A compile that printed nothing found no errors; the output tab says so
+// instead of showing its placeholder again.
+QString compileOutputText(const QString &path, const CompilerResult &result)
+{
+    if (result.output.isEmpty() && result.error.isEmpty())
+        return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
+    return result.output;
+}
+
 } // namespace
 
 // The active file when it is a Tarvik source; otherwise nothing, with the
@@ -671,9 +745,9 @@ void EditorScreen::compileCode()
     m_compileOutput.clear();
     m_compileError.clear();
     updateBottomPanel();
-    m_compileJob = CompilerService::startCompile(*path, this, [this](const CompilerResult &result) {
+    m_compileJob = CompilerService::startCompile(*path, this, [this, source = *path](const CompilerResult &result) {
         m_isCompiling = false;
-        m_compileOutput = result.output;
+        m_compileOutput = compileOutputText(source, result);
         m_compileError = result.error;
         m_bottomTab = BottomPanelTab::output;
         setShowBottomPanel(true);

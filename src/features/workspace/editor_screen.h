@@ -53,6 +53,9 @@ public:
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
@@ -68,6 +71,8 @@ private:
     void rebuild();
     void showEditorIfTabActive();
     void takeFocusIfNobodyHasIt();
+    void focusEditor();
+    void showCaretPosition();
     void applyTheme();
 
     // --- tabs and buffers ---

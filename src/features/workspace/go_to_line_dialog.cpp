@@ -1,6 +1,7 @@
 #include "features/workspace/go_to_line_dialog.h"
 
 #include "core/colors.h"
+#include "core/modal_dialog.h"
 #include "core/theme.h"
 #include "features/editor/text_edits.h"
 
@@ -36,10 +37,8 @@ void showGoToLineDialog(QWidget *context, Theme &theme, int currentLine, int lin
                         std::function<void(std::optional<int>)> done)
 {
     auto *dialog = new GoToLineDialog(theme, currentLine, lineCount, context->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
+    openModalDialog(dialog, [dialog, done = std::move(done)](int result) {
         done(result == QDialog::Accepted ? text_edits::parseLineNumber(dialog->field()->text()) : std::nullopt);
     });
-    dialog->open();
     dialog->field()->setFocus(Qt::OtherFocusReason);
 }

@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/modal_dialog.h"
 #include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/project/project_service.h"
@@ -97,10 +98,7 @@ void showQuickOpenDialog(QWidget *context, ProjectService &project, Theme &theme
     }
     auto *dialog = new detail::QuickOpenDialog(theme, std::move(files), project.rootPath().value_or(QString()),
                                                context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog,
-                     [dialog, done = std::move(done)](int) { done(dialog->chosenFile()); });
-    dialog->open();
+    openModalDialog(dialog, [dialog, done = std::move(done)](int) { done(dialog->chosenFile()); });
 }
 
 namespace detail {

@@ -3,14 +3,17 @@
 #include "core/colors.h"
 #include "core/theme.h"
 
+#include <QAbstractItemDelegate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr double maxListHeight = 360;
+// Room kept free above and below the dialog inside the window.
+constexpr double windowMargin = 16;
 
 } // namespace
 
@@ -19,8 +22,9 @@ SearchDialog::SearchDialog(Theme &theme, const QString &title, const QString &hi
     : IdeDialog(theme, title, parent)
     , m_contentWidth(contentWidth)
     , m_field(new QLineEdit(this))
-    , m_list(new QListView(this))
-    , m_empty(new QLabel(emptyText, this))
+    , m_results(new QStackedWidget(this))
+    , m_list(new QListView(m_results))
+    , m_empty(new QLabel(emptyText, m_results))
 {
     m_field->setObjectName(QStringLiteral("searchField"));
     m_field->setPlaceholderText(hint);
@@ -34,13 +38,14 @@ SearchDialog::SearchDialog(Theme &theme, const QString &title, const QString &hi
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_empty->setObjectName(QStringLiteral("emptyResults"));
-    m_empty->hide();
+    m_empty->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_results->addWidget(m_list);
+    m_results->addWidget(m_empty);
 
     content()->setSpacing(0);
     content()->addWidget(m_field);
     content()->addSpacing(theme.px(8));
-    content()->addWidget(m_list);
-    content()->addWidget(m_empty);
+    content()->addWidget(m_results);
     m_field->setFocus();
     applyTheme();
     connect(&theme, &Theme::changed, this, &SearchDialog::applyTheme);
@@ -48,14 +53,33 @@ SearchDialog::SearchDialog(Theme &theme, const QString &title, const QString &hi
 
 void SearchDialog::showResults(int rowCount)
 {
-    m_list->setVisible(rowCount > 0);
-    m_empty->setVisible(rowCount == 0);
-    if (rowCount == 0)
-        return;
-    const int rowHeight = std::max(1, m_list->sizeHintForRow(0));
-    const long long rowsHeight = static_cast<long long>(rowHeight) * rowCount;
-    m_list->setFixedHeight(int(std::min<long long>(rowsHeight, theme().px(maxListHeight))));
-    adjustSize();
+    m_results->setCurrentWidget(rowCount > 0 ? static_cast<QWidget *>(m_list) : m_empty);
+}
+
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    fitToWindow();
+    IdeDialog::showEvent(event);
+}
+
+// As many rows as fit, up to shownRows; the dialog's height is fixed from here on.
+void SearchDialog::fitToWindow()
+{
+    const int rowHeight = m_list->itemDelegate()
+                              ? std::max(1, m_list->itemDelegate()->sizeHint(QStyleOptionViewItem(), QModelIndex()).height())
+                              : m_list->fontMetrics().height();
+    m_results->setFixedHeight(rowHeight * shownRows);
+    setMinimumHeight(0);
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    layout()->activate();
+    const int chrome = sizeHint().height() - m_results->height();
+    const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    if (window) {
+        const int room = window->height() - 2 * theme().px(windowMargin) - chrome;
+        m_results->setFixedHeight(rowHeight * std::clamp(room / rowHeight, 1, shownRows));
+    }
+    layout()->activate();
+    setFixedHeight(sizeHint().height());
 }
 
 void SearchDialog::applyTheme()
@@ -69,12 +93,10 @@ void SearchDialog::applyTheme()
                                .arg(theme().px(6))
                                .arg(std::max(1, theme().px(2)))
                                .arg(colors::css(colors::accent)));
-    m_list->setFixedWidth(theme().px(m_contentWidth));
+    m_results->setFixedWidth(theme().px(m_contentWidth));
     m_empty->setFont(theme().uiFont(12));
     m_empty->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(colors::dimText)));
     m_empty->setContentsMargins(theme().px(12), theme().px(12), theme().px(12), theme().px(12));
-    if (m_list->model()) {
-        m_list->doItemsLayout();
-        showResults(m_list->model()->rowCount());
-    }
+    m_list->doItemsLayout();
+    fitToWindow();
 }

@@ -5,16 +5,20 @@
 class QLabel;
 class QLineEdit;
 class QListView;
+class QStackedWidget;
 
 // What quick open and the command palette share: a search field that has the
 // focus when the dialog opens, and below it the list of results or, when
-// nothing is listed, one grey line saying so. The list is as tall as its rows,
-// up to a limit, and scrolls beyond it.
+// nothing is listed, one grey line saying so. The dialog keeps one size while
+// the user types: the list shows a fixed number of rows (fewer when the
+// window is too low for them) and scrolls beyond them.
 class SearchDialog : public IdeDialog
 {
     Q_OBJECT
 
 public:
+    static constexpr int shownRows = 8;
+
     QLineEdit *searchField() const { return m_field; }
     QListView *resultList() const { return m_list; }
     QLabel *emptyLabel() const { return m_empty; }
@@ -25,12 +29,15 @@ protected:
 
     // Shows the list when it has rows, the empty line otherwise.
     void showResults(int rowCount);
+    void showEvent(QShowEvent *event) override;
 
 private:
     void applyTheme();
+    void fitToWindow();
 
     double m_contentWidth;
     QLineEdit *m_field;
+    QStackedWidget *m_results;
     QListView *m_list;
     QLabel *m_empty;
 };

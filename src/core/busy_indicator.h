@@ -5,7 +5,8 @@
 class QVariantAnimation;
 class Theme;
 
-// A small spinning arc shown while a compile or run is under way.
+// A small spinning arc shown while work is under way (a compile or run, a
+// project being opened).
 class BusyIndicator : public QWidget
 {
     Q_OBJECT

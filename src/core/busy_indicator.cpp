@@ -1,4 +1,4 @@
-#include "features/run/busy_indicator.h"
+#include "core/busy_indicator.h"
 
 #include "core/colors.h"
 #include "core/theme.h"

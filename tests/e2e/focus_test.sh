@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The keyboard focus follows what the user just did: after each transition
+# below the next keys are typed at once, without a click, and the test checks
+# where they landed (the file on disk after Ctrl+S, a file a terminal command
+# made, or the screen the keys opened).
+#   1. quick open (Enter): the editor has the focus, Ctrl+End works;
+#   2. a click on a tab: the editor of that tab;
+#   3. go to line (Enter, Devanagari digits): the editor, on that line;
+#   4. go to line, the palette, the about dialog and the rename dialog closed
+#      with Escape: the editor again;
+#   5. the delete question closed with Escape: the explorer again (Delete asks
+#      once more, and the answer deletes the file);
+#   6. closing an inactive terminal tab: the terminal's input line;
+#   7. home through the discard question: the welcome screen, where Ctrl+=,
+#      Ctrl+O (the folder picker, closed with Escape) and Ctrl+Shift+N work.
+#
+# usage: focus_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+source "$(dirname "$0")/lib.sh"
+
+PROJECT="$WORK/project"
+mkdir -p "$PROJECT"
+printf 'first\nsecond\nthird\n' >"$PROJECT/alpha.tvk"
+printf 'beta\n' >"$PROJECT/beta.tvk"
+printf 'doomed\n' >"$PROJECT/doomed.tvk"
+export PATH="$FAKE_BIN:$PATH"
+start_ide "$PROJECT"
+
+saved() { grep -q -- "$2" "$PROJECT/$1"; }
+expect_saved() {
+  xdotool key ctrl+s
+  wait_for 30 saved "$1" "$2" || fail "$3 (file: $(tr '\n' '|' <"$PROJECT/$1"))"
+}
+# Opens a dialog with the keys, checks that it is there, closes it with Escape.
+dialog_and_escape() {
+  xdotool key "$1"
+  wait_for 30 has_other_window || fail "$1 did not open $2"
+  shot "$3"
+  xdotool key Escape
+  wait_for 30 has_no_other_window || fail "Escape did not close $2"
+  sleep 0.3
+}
+
+step "1. quick open leaves the caret in the editor"
+quick_open "alpha"
+xdotool key ctrl+End
+typed "end1"
+expect_saved alpha.tvk '^end1$' "after quick open the typed text did not reach the end of the file"
+shot 1-quick-open
+
+step "2. a click on a tab gives the editor the focus"
+quick_open "beta"
+# The tabs start at the explorer's edge: alpha.tvk first, beta.tvk second.
+xdotool mousemove --window "$WID" 255 84 click 1
+sleep 0.5
+xdotool key ctrl+Home
+typed "tab2"
+expect_saved alpha.tvk '^tab2first$' "after a click on the tab the typed text did not reach alpha.tvk"
+shot 2-tab-click
+
+step "3. go to line takes Devanagari digits and gives the editor the focus"
+xdotool key ctrl+g
+wait_for 30 has_other_window || fail "Ctrl+G did not open go to line"
+xdotool key ctrl+a
+typed "२"
+xdotool key Return
+wait_for 30 has_no_other_window || fail "Enter did not close go to line"
+typed "line2"
+expect_saved alpha.tvk '^line2second$' "after going to line २ the typed text did not start line 2"
+shot 3-go-to-line
+
+step "4. closed dialogs give the focus back to the editor"
+dialog_and_escape ctrl+g "go to line" 4a-go-to-line
+dialog_and_escape ctrl+shift+p "the palette" 4b-palette
+dialog_and_escape F2 "the rename dialog" 4c-rename
+xdotool key ctrl+shift+p
+wait_for 30 has_other_window || fail "Ctrl+Shift+P did not open the palette"
+typed "about"
+xdotool key Return
+sleep 0.5
+wait_for 30 has_other_window || fail "the palette's about did not open the about dialog"
+shot 4d-about
+xdotool key Escape
+wait_for 30 has_no_other_window || fail "Escape did not close the about dialog"
+typed "dialogs4"
+expect_saved alpha.tvk 'dialogs4' "after the dialogs closed the typed text did not reach the editor"
+
+step "5. the delete question gives the focus back to the explorer"
+# A click on the file's row opens it and leaves the focus in the tree.
+xdotool mousemove --window "$WID" 70 199 click 1
+sleep 0.5
+dialog_and_escape Delete "the delete question" 5a-delete
+xdotool key Delete
+wait_for 30 has_other_window || fail "after the delete question closed, Delete did nothing"
+shot 5b-delete-again
+# The question opens with the focus on "मेटाउनुहोस्".
+xdotool key space
+wait_for 30 has_no_other_window || fail "the delete question did not close"
+wait_for 30 test ! -e "$PROJECT/doomed.tvk" || fail "doomed.tvk was not deleted"
+
+step "6. closing an inactive terminal tab gives the focus to the terminal"
+# The terminal's session column: "+" below the first session's tab.
+xdotool mousemove --window "$WID" 1200 671 click 1
+sleep 1
+shot 6a-two-terminals
+# The first (inactive) session's bin.
+xdotool mousemove --window "$WID" 1260 646 click 1
+sleep 1
+typed "touch made-by-terminal"
+xdotool key Return
+wait_for 50 test -e "$PROJECT/made-by-terminal" || fail "after closing a terminal tab the typed command went nowhere"
+shot 6b-closed-terminal
+
+step "7. home through the discard question: the welcome screen has the keys"
+quick_open "beta"
+typed "dirty"
+xdotool mousemove --window "$WID" 37 88 click 1
+wait_for 30 has_other_window || fail "going home with a dirty file did not ask first"
+shot 7a-discard-question
+xdotool key Tab space
+wait_for 30 has_no_other_window || fail "the discard question did not close"
+sleep 1
+shot 7b-welcome
+# The sidebar ends at 216 px; one zoom step moves its edge to 238 px.
+xdotool key ctrl+equal
+sleep 1
+shot 7c-zoomed
+(($(colour_count 7c-zoomed 3B3B4D 238 400 1 200 4) > 150)) || fail "Ctrl+= did not zoom the welcome screen"
+xdotool key ctrl+0
+sleep 0.5
+xdotool key ctrl+o
+wait_for 50 has_other_window || fail "Ctrl+O did not open the folder picker"
+shot 7d-folder-picker
+xdotool key Escape
+wait_for 50 has_no_other_window || fail "Escape did not close the folder picker"
+sleep 0.5
+xdotool key ctrl+shift+n
+sleep 1
+typed "after-home"
+xdotool key Return
+wait_for 50 test -d "$HOME/TarvikProjects/after-home" || fail "Ctrl+Shift+N and the typed name did not create the project"
+shot 7e-new-project-opened
+
+echo "PASS: the focus follows what the user did"

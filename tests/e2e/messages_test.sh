@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Messages a learner can read, in a real window:
+#   1. without `tarvik` on the search path, F5 and Ctrl+F5 say so in red, in
+#      the debug console and in the terminal (screenshots show the Nepali
+#      sentence that names `tarvik` and says how to install it);
+#   2. a clean F7 fills the output tab with the sentence that the file has
+#      no errors instead of the grey placeholder.
+#
+# usage: messages_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+source "$(dirname "$0")/lib.sh"
+
+PROJECT="$WORK/project"
+mkdir -p "$PROJECT"
+printf 'लेख(१)\n' >"$PROJECT/clean.tvk"
+
+# The bottom panel's text area, left of the terminal's session column.
+CONSOLE="230 635 880 130"
+
+step "1. no tarvik on the search path"
+EMPTY_BIN="$WORK/empty-bin"
+mkdir -p "$EMPTY_BIN"
+PATH="$EMPTY_BIN:/usr/bin:/bin" start_ide "$PROJECT"
+quick_open "clean"
+xdotool key F5
+sleep 2
+shot 1a-f5-without-tarvik
+(($(colour_count 1a-f5-without-tarvik FF6B6B $CONSOLE 40) > 200)) || fail "F5 without tarvik showed no red message"
+xdotool key ctrl+F5
+sleep 2
+shot 1b-ctrl-f5-without-tarvik
+(($(colour_count 1b-ctrl-f5-without-tarvik E57373 $CONSOLE 40) > 200)) || fail "Ctrl+F5 without tarvik showed no red line"
+kill "$IDE_PID"
+wait "$IDE_PID" 2>/dev/null
+
+step "2. a clean F7"
+PATH="$FAKE_BIN:$PATH" start_ide "$PROJECT"
+quick_open "clean"
+xdotool key F7
+wait_for 100 grep -qx 'build' "$FAKE_TARVIK_LOG" || fail "F7 did not start the compiler"
+sleep 1
+shot 2-clean-f7
+# The output text is light grey (D4D4D4); the placeholder is a darker grey.
+(($(colour_count 2-clean-f7 D4D4D4 $CONSOLE 20) > 100)) || fail "a clean F7 showed no text in the output tab"
+
+echo "PASS: the messages are shown"

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The tab strip with many tabs: the newly opened (active) tab is always
+# scrolled into view, the wheel scrolls the strip, and a very long file name is
+# cut in the middle instead of filling the strip.
+#
+# usage: tabs_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+source "$(dirname "$0")/lib.sh"
+
+PROJECT="$WORK/project"
+mkdir -p "$PROJECT"
+LONG="a-very-long-file-name-that-would-fill-the-whole-tab-strip.tvk"
+printf 'long\n' >"$PROJECT/$LONG"
+for i in 01 02 03 04 05 06 07 08 09 10 11 12 13 14; do printf 'file %s\n' "$i" >"$PROJECT/file-$i.tvk"; done
+start_ide "$PROJECT"
+
+# The explorer lists the long name first, then file-01 ... file-14, 26 px apart.
+row_y() { echo $((147 + 26 * $1)); }
+# Pixels of the active tab's accent top border in the strip.
+STRIP_TOP="221 66 1059 4"
+accent_in_strip() { colour_count "$1" 7C4DFF $STRIP_TOP 30; }
+
+step "open fourteen files from the explorer"
+for i in $(seq 1 14); do
+  xdotool mousemove --window "$WID" 90 "$(row_y "$i")" click 1
+  sleep 0.4
+done
+sleep 0.5
+shot 1-fourteen-tabs
+(($(accent_in_strip 1-fourteen-tabs) > 100)) || fail "the newly opened tab is not in view"
+
+step "the wheel scrolls the strip"
+xdotool mousemove --window "$WID" 700 84
+for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool click 4; sleep 0.05; done
+sleep 0.5
+shot 2-wheel-back
+(($(accent_in_strip 2-wheel-back) < 10)) || fail "the wheel did not scroll the strip back"
+for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool click 5; sleep 0.05; done
+sleep 0.5
+shot 3-wheel-forward
+(($(accent_in_strip 3-wheel-forward) > 100)) || fail "the wheel did not scroll the strip forward again"
+
+step "a long name is cut"
+xdotool mousemove --window "$WID" 90 "$(row_y 0)" click 1
+sleep 1
+shot 4-long-name
+# The active tab's border is as wide as the tab (2 px high at this zoom).
+width=$(( $(accent_in_strip 4-long-name) / 2 ))
+((width > 60 && width < 260)) || fail "the long name's tab is $width px wide"
+
+echo "PASS: the tab strip scrolls and keeps the active tab in view"
