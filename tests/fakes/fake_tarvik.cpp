@@ -14,6 +14,9 @@
 //                        never end (until killed)
 //   echo-lines: N        read N lines from standard input, print "got: LINE" for each
 //   read-to-eof          read standard input to its end, then print "stdin: eof"
+// `tarvik lsp` is a language server that never answers: it reads its input to
+// the end and is neither logged nor counted, so the IDE's own server does not
+// disturb the tests of compiling and running.
 // Both streams begin and end with blank lines, so callers must trim them.
 // Other lines are ignored.
 #include <chrono>
@@ -116,6 +119,11 @@ bool take(const std::string &line, const std::string &prefix, std::string &rest)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "lsp") {
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
     logArguments(argc, argv);
     writePid();
     std::fputs("\n\n", stdout);

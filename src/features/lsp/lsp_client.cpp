@@ -1,5 +1,7 @@
 #include "features/lsp/lsp_client.h"
 
+#include "core/platform.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QProcess>
@@ -49,6 +51,8 @@ void LspClient::start(const QString &program, const QStringList &arguments, cons
         if (error == QProcess::FailedToStart)
             fail(Failure::notStarted);
     });
+    // Like every program the IDE starts, the server ends with the IDE.
+    platform::prepareProcessGroup(*m_process);
     m_state = State::starting;
     m_process->start(QIODevice::ReadWrite);
     if (m_state != State::starting)

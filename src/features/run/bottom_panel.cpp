@@ -28,6 +28,7 @@ const QList<TabInfo> &tabInfos()
         {BottomPanelTab::terminal, icons::terminal, QStringLiteral("टर्मिनल")},
         {BottomPanelTab::output, icons::description, QStringLiteral("आउटपुट")},
         {BottomPanelTab::debugConsole, icons::bugReport, QStringLiteral("डिबग कन्सोल")},
+        {BottomPanelTab::problems, icons::errorOutline, QStringLiteral("समस्याहरू")},
     };
     return infos;
 }
@@ -48,6 +49,7 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     , m_close(new QToolButton(m_tabBar))
     , m_content(new QStackedWidget(this))
     , m_terminalSlot(new QWidget(m_content))
+    , m_problemsSlot(new QWidget(m_content))
     , m_outputConsole(new ConsoleView(theme, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
     , m_debugConsole(new ConsoleView(theme, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_content))
 {
@@ -74,11 +76,12 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Th
     connect(m_close, &QToolButton::clicked, this, &BottomPanel::closeRequested);
     bar->addWidget(m_close);
 
-    auto *slotLayout = new QVBoxLayout(m_terminalSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *slot : {m_terminalSlot, m_problemsSlot})
+        (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(m_terminalSlot);
     m_content->addWidget(m_outputConsole);
     m_content->addWidget(m_debugConsole);
+    m_content->addWidget(m_problemsSlot);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -126,6 +129,18 @@ void BottomPanel::setCompileState(const QString &output, const QString &error, b
 void BottomPanel::setRunState(const QString &output, const QString &error, bool busy)
 {
     m_debugConsole->setState(output, error, busy);
+}
+
+void BottomPanel::setProblemsView(QWidget *view)
+{
+    view->setParent(m_problemsSlot);
+    m_problemsSlot->layout()->addWidget(view);
+}
+
+void BottomPanel::setProblemCount(int count)
+{
+    const QString label = tabInfos().at(indexOf(BottomPanelTab::problems)).label;
+    tabButton(BottomPanelTab::problems)->setText(count > 0 ? QStringLiteral("%1 (%2)").arg(label).arg(count) : label);
 }
 
 void BottomPanel::applyTheme()

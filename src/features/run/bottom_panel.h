@@ -11,10 +11,10 @@ class TerminalManager;
 class TerminalPanel;
 class Theme;
 
-enum class BottomPanelTab { terminal, output, debugConsole };
+enum class BottomPanelTab { terminal, output, debugConsole, problems };
 
 // The panel below the editor: a tab bar (terminal, compile output, debug
-// console, and a close button) above the selected tab's content. It keeps no
+// console, problems, and a close button) above the selected tab's content. It keeps no
 // state of its own: the editor screen tells it which tab to show and the texts
 // of the last compile and run. The terminal panel exists only while its tab is
 // shown; the sessions live on in the terminal manager.
@@ -29,6 +29,10 @@ public:
     BottomPanelTab activeTab() const { return m_activeTab; }
     void setCompileState(const QString &output, const QString &error, bool busy);
     void setRunState(const QString &output, const QString &error, bool busy);
+    // What the problems tab shows (the panel takes it), and how many problems
+    // its label counts.
+    void setProblemsView(QWidget *view);
+    void setProblemCount(int count);
 
     QToolButton *tabButton(BottomPanelTab tab) const;
     QToolButton *closeButton() const { return m_close; }
@@ -62,6 +66,7 @@ private:
     QToolButton *m_close;
     QStackedWidget *m_content;
     QWidget *m_terminalSlot;
+    QWidget *m_problemsSlot;
     ConsoleView *m_outputConsole;
     ConsoleView *m_debugConsole;
     QPointer<TerminalPanel> m_terminalPanel;

@@ -18,6 +18,7 @@
 #include "features/explorer/explorer_dialogs.h"
 #include "features/explorer/project_explorer.h"
 #include "features/explorer/project_explorer_controller.h"
+#include "features/lsp/problems_view.h"
 #include "features/project/project_service.h"
 #include "features/run/compiler_service.h"
 #include "features/terminal/location_links.h"
@@ -34,6 +35,7 @@
 #include "features/workspace/editor_tool_bar.h"
 #include "features/workspace/empty_editor_state.h"
 #include "features/workspace/go_to_line_dialog.h"
+#include "features/workspace/language_features.h"
 #include "features/workspace/quick_open.h"
 
 #include <QApplication>
@@ -94,6 +96,7 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_explorerController(new ProjectExplorerController(this))
     , m_terminalManager(new TerminalManager(this))
     , m_commands(new CommandRegistry(ide_commands::all(), this))
+    , m_language(new LanguageFeatures(services.theme, this))
 {
     registerCommands();
     setObjectName(QStringLiteral("editorScreen"));
@@ -108,6 +111,14 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
+    connect(m_language, &LanguageFeatures::caretProblemChanged, m_statusBar, &EditorStatusBar::setCaretProblem);
+    connect(m_language, &LanguageFeatures::errorCountChanged, this, [this](int count) {
+        m_statusBar->setErrorCount(count);
+        m_bottomPanel->setProblemCount(count);
+    });
+    connect(m_language, &LanguageFeatures::locationRequested, this, &EditorScreen::openLocation);
+    connect(m_language, &LanguageFeatures::notice, this,
+            [this](const QString &message, bool isError) { showFloatingSnackBar(this, message, isError); });
     applyTheme();
     rebuild();
 }
@@ -132,6 +143,8 @@ void EditorScreen::buildWorkspace()
     m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, m_workspace);
     m_statusBar = new EditorStatusBar(m_services.theme, m_workspace);
     connect(m_statusBar, &EditorStatusBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
+    connect(m_statusBar, &EditorStatusBar::problemsRequested, this,
+            [this] { showBottomTab(BottomPanelTab::problems); });
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -216,6 +229,9 @@ BottomPanel *EditorScreen::createBottomPanel()
     });
     connect(panel, &BottomPanel::closeRequested, this, [this] { setShowBottomPanel(false); });
     connect(panel, &BottomPanel::locationActivated, this, &EditorScreen::openLocation);
+    auto *problems = new ProblemsView(m_language->problems(), m_services.theme);
+    connect(problems, &ProblemsView::locationActivated, this, &EditorScreen::openLocation);
+    panel->setProblemsView(problems);
     return panel;
 }
 
@@ -256,6 +272,10 @@ void EditorScreen::registerCommands()
         {QStringLiteral("stop"), [this] { stopRun(); }},
         {QStringLiteral("rename_node"), [this] { renameSelectedNode(); }},
         {QStringLiteral("delete_node"), [this] { deleteSelectedNode(); }},
+        {QStringLiteral("goto_definition"), [this] { m_language->goToDefinition(); }},
+        {QStringLiteral("goto_symbol"), [this] { showCommandPalette(QStringLiteral("@")); }},
+        {QStringLiteral("complete"), [this] { m_language->complete(); }},
+        {QStringLiteral("problems"), [this] { showBottomTab(BottomPanelTab::problems); }},
     };
     for (const auto &[id, handler] : handlers)
         m_commands->setHandler(id, handler);
@@ -276,6 +296,7 @@ void EditorScreen::rebuild()
         m_welcomePage->deleteLater();
         m_welcomePage = nullptr;
     }
+    m_language->setProjectFolder(project.rootPath());
     showEditorIfTabActive();
 
     QList<EditorTabInfo> tabs;
@@ -293,6 +314,7 @@ void EditorScreen::showEditorIfTabActive()
 {
     const std::optional<QString> &active = m_services.project.activePath();
     if (!active) {
+        m_language->setActiveEditor(nullptr, QString());
         if (m_codeEditor) {
             if (m_codeEditor->hasFocus())
                 m_workspace->setFocus(Qt::OtherFocusReason);
@@ -304,7 +326,7 @@ void EditorScreen::showEditorIfTabActive()
         m_editorArea->setCurrentWidget(m_emptyState);
         showUnreadable(false);
         if (m_loadedPath) {
-            m_loadedPath.reset();
+            m_language->closeDocument(*std::exchange(m_loadedPath, std::nullopt));
             m_editorController->setText(QString());
         }
         showCaretPosition();
@@ -387,10 +409,17 @@ void EditorScreen::openFile()
     // A text for a tab that is no longer active is dropped: the active tab loads its own.
     if (project.activePath() != path)
         return;
+    // The one document now holds another file: the server's copy of the
+    // old one goes, the new one is sent whole.
+    if (m_loadedPath)
+        m_language->closeDocument(*m_loadedPath);
     m_loadedPath = path;
     m_loadedUnreadable = !text || project.isUnreadable(path);
     m_editorController->setHighlightSyntax(path.toLower().endsWith(QStringLiteral(".tvk")));
     m_editorController->setText(m_loadedUnreadable ? QString() : *text);
+    if (!m_loadedUnreadable)
+        m_language->openDocument(path, *m_editorController->document());
+    m_language->setActiveEditor(m_codeEditor, path);
     showUnreadable(m_loadedUnreadable);
     showCaretPosition();
 }
@@ -609,14 +638,25 @@ void EditorScreen::quickOpen()
         open(ProjectFile{paths::fileName(*picked), *picked, false, {}});
 }
 
-// The palette only chooses an id; the command runs after it has closed.
-void EditorScreen::showCommandPalette()
+// The palette only chooses; the command runs, or the caret goes to the
+// declaration, after it has closed.
+void EditorScreen::showCommandPalette(const QString &initialQuery)
 {
-    showCommandPaletteDialog(this, m_services.theme, [self = QPointer(this)](const std::optional<QString> &id) {
-        if (!id || !self)
-            return;
-        self->m_commands->run(*id);
-    });
+    const std::optional<QString> active = m_services.project.activePath();
+    showCommandPaletteDialog(
+        this, m_services.theme, initialQuery,
+        [self = QPointer(this)](QObject *context, std::function<void(const QList<DocumentSymbol> &)> handler) {
+            if (self)
+                self->m_language->requestSymbols(context, std::move(handler));
+        },
+        [self = QPointer(this)](const std::optional<QString> &id) {
+            if (id && self)
+                self->m_commands->run(*id);
+        },
+        [self = QPointer(this), active](const DocumentSymbol &symbol) {
+            if (self && active)
+                self->openLocation(*active, symbol.place.line + 1, symbol.place.character + 1);
+        });
 }
 
 void EditorScreen::showAbout()
@@ -827,4 +867,11 @@ void EditorScreen::setShowBottomPanel(bool show)
 void EditorScreen::toggleBottomPanel()
 {
     setShowBottomPanel(!m_showBottomPanel);
+}
+
+void EditorScreen::showBottomTab(BottomPanelTab tab)
+{
+    m_bottomTab = tab;
+    setShowBottomPanel(true);
+    updateBottomPanel();
 }

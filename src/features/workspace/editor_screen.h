@@ -21,6 +21,7 @@ class FindBar;
 class FindSession;
 class HighlightController;
 class IdeMenuBar;
+class LanguageFeatures;
 class ProjectExplorerController;
 class QLabel;
 class QStackedWidget;
@@ -50,6 +51,7 @@ public:
     bool showBottomPanel() const { return m_showBottomPanel; }
     BottomPanelTab bottomTab() const { return m_bottomTab; }
     TerminalManager &terminalManager() const { return *m_terminalManager; }
+    LanguageFeatures &languageFeatures() const { return *m_language; }
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
@@ -97,7 +99,7 @@ private:
     void newFolder();
     QString createTargetDir() const;
     void quickOpen();
-    void showCommandPalette();
+    void showCommandPalette(const QString &initialQuery = QString());
     void showAbout();
     void renameSelectedNode();
     void deleteSelectedNode();
@@ -117,6 +119,7 @@ private:
     void runInTerminal();
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
+    void showBottomTab(BottomPanelTab tab);
     void updateBottomPanel();
 
     AppServices m_services;
@@ -124,6 +127,7 @@ private:
     ProjectExplorerController *m_explorerController;
     TerminalManager *m_terminalManager;
     CommandRegistry *m_commands;
+    LanguageFeatures *m_language;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_explorer = nullptr;

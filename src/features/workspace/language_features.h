@@ -1,0 +1,81 @@
+#pragma once
+
+#include "features/lsp/language_service.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class CodeEditor;
+class CompletionPopup;
+class HoverTips;
+class QTextDocument;
+class Theme;
+
+// What the language server adds to the workspace: the checked documents of
+// the open Tarvik files, the red underlines in their editors, the message of
+// the problem under the caret, completion and hover in the active editor, and
+// the answers for go to definition and the symbol list. Without a server the
+// editors work as before; that it is missing or has ended is said once.
+class LanguageFeatures : public QObject
+{
+    Q_OBJECT
+
+public:
+    LanguageFeatures(Theme &theme, QWidget *window);
+    ~LanguageFeatures() override;
+
+    LanguageService &service() { return m_service; }
+    ProblemsModel &problems() const { return m_service.problems(); }
+    CompletionPopup &completion() const { return *m_completion; }
+
+    // The server runs for the open project; none without one.
+    void setProjectFolder(const std::optional<QString> &folder);
+
+    // An open file's document (Tarvik files only; others are ignored).
+    void openDocument(const QString &path, QTextDocument &document);
+    void closeDocument(const QString &path);
+
+    // The editor that shows a file, and the one the user works in; nullptr
+    // when no file is shown.
+    void setEditor(CodeEditor *editor, const QString &path);
+    void setActiveEditor(CodeEditor *editor, const QString &path);
+
+    // The problem message at the active editor's caret; empty without one.
+    const QString &caretProblem() const { return m_caretProblem; }
+
+    void complete();
+    // Asks where the name at the caret is declared; the answer arrives as
+    // locationRequested, or as a notice that there is none.
+    void goToDefinition();
+    // The function and class declarations of the active file.
+    void requestSymbols(QObject *context, std::function<void(const QList<DocumentSymbol> &)> handler);
+
+    static bool isTarvikSource(const QString &path);
+
+signals:
+    void caretProblemChanged(const QString &message);
+    void errorCountChanged(int count);
+    // 1-based line and column.
+    void locationRequested(const QString &path, int line, int column);
+    void notice(const QString &message, bool isError);
+
+private:
+    void onDiagnosticsChanged(const QString &path);
+    void onUnavailable(LspClient::Failure failure);
+    void showUnderlines(const QString &path);
+    void updateCaretProblem();
+
+    LanguageService m_service;
+    CompletionPopup *m_completion;
+    HoverTips *m_hover;
+    QHash<QString, QPointer<CodeEditor>> m_editors;
+    QPointer<CodeEditor> m_activeEditor;
+    QString m_activePath;
+    QString m_caretProblem;
+    int m_definitionRequest = 0;
+    bool m_toldUnavailable = false;
+};
