@@ -33,6 +33,8 @@ private slots:
     void choosingTerminalTwiceTogglesThePanelBack();
     void keepsOneSizeInsideTheWindow_data();
     void keepsOneSizeInsideTheWindow();
+    void atListsTheDeclarations_data();
+    void atListsTheDeclarations();
 
 private:
     CommandPaletteDialog *open();
@@ -92,6 +94,52 @@ void TstCommandPalette::keepsOneSizeInsideTheWindow()
     QCOMPARE(list->height() % list->sizeHintForRow(0), 0);
     if (factor == 1.0)
         QCOMPARE(list->height() / list->sizeHintForRow(0), int(SearchDialog::shownRows));
+}
+
+void TstCommandPalette::atListsTheDeclarations_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("all") << "@" << QStringList{"जोड", "कुकुर", "कुकुर.बोल"} << QStringLiteral("जोड");
+    QTest::newRow("a class and its member") << QStringLiteral("@कुकु") << QStringList{"कुकुर", "कुकुर.बोल"}
+                                            << QStringLiteral("कुकुर");
+    QTest::newRow("a member by name") << QStringLiteral("@बोल") << QStringList{"कुकुर.बोल"} << QStringLiteral("बोल");
+    QTest::newRow("none") << "@xyz" << QStringList{} << QString();
+}
+
+// After '@' the palette lists the declarations it was given, filtered by the
+// rest of the query, and Enter chooses the first.
+void TstCommandPalette::atListsTheDeclarations()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, chosen);
+    const QList<DocumentSymbol> symbols{
+        {QStringLiteral("जोड"), QStringLiteral("(पूर्णाङ्क क)"), 12, {}, {{0, 0}, {2, 6}}, {0, 6}},
+        {QStringLiteral("कुकुर"), {}, 5, {}, {{3, 0}, {7, 6}}, {3, 8}},
+        {QStringLiteral("बोल"), {}, 6, QStringLiteral("कुकुर"), {{4, 4}, {6, 10}}, {4, 10}},
+    };
+    std::optional<DocumentSymbol> went;
+    showCommandPaletteDialog(
+        m_window.get(), *m_theme, QStringLiteral("@"),
+        [&symbols](QObject *, std::function<void(const QList<DocumentSymbol> &)> handler) { handler(symbols); },
+        [this](std::optional<QString> id) { m_result = id; }, [&went](const DocumentSymbol &symbol) { went = symbol; });
+    CommandPaletteDialog *dialog = m_window->findChild<CommandPaletteDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->searchField()->text(), QStringLiteral("@"));
+    dialog->searchField()->setText(query);
+    QCOMPARE(listedLabels(dialog), labels);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(dialog->isHidden() || chosen.isEmpty());
+    if (chosen.isEmpty()) {
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+        return;
+    }
+    QVERIFY(went);
+    QCOMPARE(went->name, chosen);
+    QVERIFY(!m_result);
 }
 
 CommandPaletteDialog *TstCommandPalette::open()

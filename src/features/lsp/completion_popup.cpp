@@ -100,23 +100,27 @@ void CompletionPopup::applyTheme()
 
 void CompletionPopup::attach(QPlainTextEdit *editor, const QString &path)
 {
-    if (editor == m_editor && path == m_path && (!editor || m_anchor.isNull() || m_anchor.document() == editor->document()))
+    if (editor == m_editor && path == m_path && (!editor || editor->document() == m_document))
         return;
     dismiss();
     m_quietWord = QTextCursor();
+    if (m_document)
+        m_document->disconnect(this);
     if (m_editor) {
         m_editor->removeEventFilter(this);
         m_editor->disconnect(this);
-        m_editor->document()->disconnect(this);
         m_editor->verticalScrollBar()->disconnect(this);
         m_editor->horizontalScrollBar()->disconnect(this);
     }
     m_editor = editor;
+    m_document = editor ? editor->document() : nullptr;
     m_path = path;
     if (!editor)
         return;
     editor->installEventFilter(this);
-    connect(editor->document(), &QTextDocument::contentsChange, this, &CompletionPopup::onContentsChange);
+    // The document may outlive its editor.
+    connect(editor, &QObject::destroyed, this, [this] { attach(nullptr, QString()); });
+    connect(m_document, &QTextDocument::contentsChange, this, &CompletionPopup::onContentsChange);
     connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &CompletionPopup::onCaretMoved);
     for (QScrollBar *bar : {editor->verticalScrollBar(), editor->horizontalScrollBar()}) {
         connect(bar, &QScrollBar::valueChanged, this, [this] {
@@ -163,12 +167,14 @@ void CompletionPopup::onContentsChange(int from, int charsRemoved, int charsAdde
 // open, every move narrows it or closes it.
 void CompletionPopup::onCaretMoved()
 {
+    const int typedEnd = std::exchange(m_typedEnd, -1);
     if (!m_anchor.isNull()) {
         refresh();
-        return;
+        // A '.' ends the word being completed and begins a member's.
+        if (!m_anchor.isNull())
+            return;
     }
     const QTextCursor caret = m_editor->textCursor();
-    const int typedEnd = std::exchange(m_typedEnd, -1);
     if (caret.position() != typedEnd || caret.hasSelection() || m_editor->isReadOnly())
         return;
     const char32_t typed = codePointBefore(*m_editor->document(), typedEnd);

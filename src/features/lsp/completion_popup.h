@@ -11,6 +11,7 @@ class LanguageService;
 class QLabel;
 class QListView;
 class QPlainTextEdit;
+class QTextDocument;
 class Theme;
 
 // The names the language server offers at the caret, in a list under the word
@@ -56,6 +57,7 @@ private:
     QListView *m_list;
     QLabel *m_documentation;
     QPointer<QPlainTextEdit> m_editor;
+    QPointer<QTextDocument> m_document;
     QString m_path;
     // The word being completed begins here; null while nothing is completed.
     QTextCursor m_anchor;

@@ -62,6 +62,7 @@ private:
     friend class TstEditorScreen;
     friend class TstEditorScreenFind;
     friend class TstEditorScreenRun;
+    friend class TstEditorScreenLanguage;
 
     // --- layout ---
     void buildWorkspace();
