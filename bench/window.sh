@@ -37,6 +37,14 @@ printf 'resident memory, samples open in 20 tabs\t%s MiB (minimal Qt %s MiB)\t<=
 # A 20,000-line Tarvik file, typed into in its middle.
 mkdir -p "$WORK/typing"
 awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "राख क%d = %d + 1  # पङ्क्ति %d\n", i, i, i }' >"$WORK/typing/big.tvk"
-read -r p50 p99 < <("$IDE" typing "$WORK/typing/big.tvk")
+# Without a language server (no tarvik on the search path), then with our own
+# tarvik lsp checking the file and answering completions while it is typed.
+read -r p50 p99 < <(PATH=/usr/bin:/bin "$IDE" typing "$WORK/typing/big.tvk")
 printf 'typing, key to repainted window, 20,000 lines\tp99 %s ms (p50 %s ms)\tp99 < 4 ms\t-\n' \
   "$(awk -v v="$p99" 'BEGIN { printf "%.2f", v / 1000 }')" "$(awk -v v="$p50" 'BEGIN { printf "%.2f", v / 1000 }')"
+if [ -x "$BUILD_DIR/bin/tarvik" ]; then
+  read -r lsp50 lsp99 < <(PATH="$BUILD_DIR/bin:/usr/bin:/bin" "$IDE" typing "$WORK/typing/big.tvk")
+  printf 'typing as above, tarvik lsp running\tp99 %s ms (p50 %s ms)\tp99 as without it\t%sx\n' \
+    "$(awk -v v="$lsp99" 'BEGIN { printf "%.2f", v / 1000 }')" "$(awk -v v="$lsp50" 'BEGIN { printf "%.2f", v / 1000 }')" \
+    "$(awk -v a="$lsp99" -v b="$p99" 'BEGIN { printf "%.2f", a / b }')"
+fi

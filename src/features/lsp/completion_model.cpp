@@ -88,22 +88,25 @@ void CompletionModel::setItems(QList<CompletionItem> items)
         return std::tie(a.sortText, a.label) < std::tie(b.sortText, b.label);
     });
     m_items = std::move(items);
-    refilter();
+    refilter(m_items);
 }
 
+// A longer prefix can only narrow the list: only the shown rows are looked at
+// again, so typing on in a long list stays cheap.
 void CompletionModel::setPrefix(const QString &prefix)
 {
     if (prefix == m_prefix)
         return;
+    const bool narrows = prefix.startsWith(m_prefix, Qt::CaseInsensitive);
     m_prefix = prefix;
-    refilter();
+    refilter(narrows ? QList<CompletionItem>(m_shown) : m_items);
 }
 
-void CompletionModel::refilter()
+void CompletionModel::refilter(const QList<CompletionItem> &candidates)
 {
     beginResetModel();
     m_shown.clear();
-    for (const CompletionItem &item : std::as_const(m_items)) {
+    for (const CompletionItem &item : candidates) {
         if (item.filterText.startsWith(m_prefix, Qt::CaseInsensitive))
             m_shown.append(item);
     }

@@ -62,7 +62,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
-    void refilter();
+    void refilter(const QList<CompletionItem> &candidates);
 
     QList<CompletionItem> m_items;   // sorted
     QList<CompletionItem> m_shown;

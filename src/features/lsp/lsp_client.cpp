@@ -51,8 +51,10 @@ void LspClient::start(const QString &program, const QStringList &arguments, cons
         if (error == QProcess::FailedToStart)
             fail(Failure::notStarted);
     });
-    // Like every program the IDE starts, the server ends with the IDE.
+    // Like every program the IDE starts, the server ends with the IDE; it
+    // checks the text while the user types and must never slow the typing.
     platform::prepareProcessGroup(*m_process);
+    platform::lowerPriority(*m_process);
     m_state = State::starting;
     m_process->start(QIODevice::ReadWrite);
     if (m_state != State::starting)
