@@ -1,16 +1,23 @@
-// Find and replace on large texts, through the workspace's find session:
-// finding every occurrence in a 10 MB file, and replacing 100,000 matches in
-// one step, spread over that file (one per line) and packed ten to a line. Each figure is also given as a ratio to one plain pass over the
-// same text (counting its line feeds), measured in the same run. Prints rows
-// of NAME<TAB>FIGURE<TAB>GOAL<TAB>RATIO.
+// Find and replace on large texts, through the workspace's find session, each
+// driven from the event loop as the user's keys are: typing a query letter by
+// letter and pressing Enter in a 7 MB file of 60,000 lines, and replacing
+// 100,000 matches in one undo step, spread over a 10 MB file (one per line)
+// and packed ten to a line. The UI thread's longest block is given beside the
+// totals; each figure also as a ratio to one plain pass over the same text
+// (counting its line feeds), measured in the same run. Prints rows of
+// NAME<TAB>FIGURE<TAB>GOAL<TAB>RATIO.
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 #include "features/editor/find_bar.h"
 #include "features/editor/find_session.h"
 #include "features/editor/highlight_controller.h"
 
+#include "block_monitor.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 
@@ -41,6 +48,16 @@ QString generatedText(int matches)
     return text;
 }
 
+// About 7 MB of UTF-8 in 60,000 lines, each with `perLine` occurrences of "योग".
+QString findText(int perLine)
+{
+    QString line = QStringLiteral("    लेख(\"नमस्ते संसार\") # अर्को पङ्क्ति, केही थप पाठ यहाँ");
+    for (int i = 0; i < perLine; ++i)
+        line += QStringLiteral(" योग");
+    line += u'\n';
+    return line.repeated(60000);
+}
+
 // 100,000 occurrences of "योग", ten to a line.
 QString packedText()
 {
@@ -65,6 +82,49 @@ double medianMs(int repetitions, const std::function<void()> &setUp, const std::
 void row(const char *name, double figureMs, double referenceMs)
 {
     std::printf("%s\t%.1f ms\t< %.0f ms\t%.1fx one pass\n", name, figureMs, goalMs, figureMs / referenceMs);
+}
+
+// Runs the event loop until ready() holds.
+void runUntil(const std::function<bool()> &ready)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ready())
+            loop.quit();
+    });
+    poll.start(5);
+    loop.exec();
+}
+
+// The longest UI-thread block: wall clock and the thread's own CPU time.
+struct Block
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+QString blockText(Block block)
+{
+    return QStringLiteral("%1 ms (CPU %2 ms)").arg(block.wallMs, 0, 'f', 1).arg(block.cpuMs, 0, 'f', 1);
+}
+
+// Runs the actions one per event-loop turn, `gapMs` apart, while the UI
+// thread is watched; then waits until settled() holds.
+Block longestBlock(const QList<std::function<void()>> &actions, int gapMs, const std::function<bool()> &settled)
+{
+    UiBlockMonitor monitor;
+    monitor.start();
+    qsizetype next = 0;
+    QTimer keys;
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        if (next < actions.size())
+            actions.at(next++)();
+    });
+    keys.start(gapMs);
+    runUntil([&] { return next == actions.size() && settled(); });
+    monitor.stop();
+    return {monitor.longestMs(), monitor.longestCpuMs()};
 }
 
 } // namespace
@@ -94,21 +154,52 @@ int main(int argc, char **argv)
     controller.setHighlightSyntax(false);
     FindBar bar(theme);
     FindSession session(controller, bar);
-    const auto replaceAllIn = [&](const QString &original) {
-        return medianMs(
-            3,
-            [&] {
-                controller.setText(original);
-                session.openFind(true);
-                bar.findField()->setText(query);
-                bar.replaceField()->setText(QStringLiteral("परिमाण"));
-            },
-            [&] { session.replaceAll(); });
+    const auto counting = [&] { return bar.counter()->text().endsWith(QStringLiteral("…")); };
+
+    // Typing the query and pressing Enter in a 7 MB file, with 60,000 and
+    // 600,000 matches.
+    for (const int perLine : {1, 10}) {
+        const QString large = findText(perLine);
+        const double largePass = medianMs(5, [] {}, [&] { lineFeeds = large.count(u'\n'); });
+        controller.setText(large);
+        session.openFind(false);
+        bar.findField()->clear();
+        QList<std::function<void()>> keys;
+        for (qsizetype length = 1; length <= query.size(); ++length)
+            keys << [&, length] { bar.findField()->setText(query.left(length)); };
+        for (int i = 0; i < 20; ++i)
+            keys << [&] { session.findNext(true); };
+        QElapsedTimer typed;
+        typed.start();
+        const Block block = longestBlock(keys, 30, [&] { return !counting(); });
+        const double counted = typed.nsecsElapsed() / 1e6;
+        const QString name = QStringLiteral("editor_find typing the query and Enter in 7 MB, %1 matches, longest UI block")
+                                 .arg(60000 * perLine);
+        std::printf("%s\t%s, all counted after %.0f ms\t< 16 ms\t%.1fx one pass\n", qPrintable(name),
+                    qPrintable(blockText(block)), counted, block.cpuMs / largePass);
+        session.closeFind();
+    }
+
+    // Replace-all: the total until the last match is replaced, and the
+    // longest UI block meanwhile.
+    const auto replaceAllIn = [&](const QString &original, double pass, const char *name) {
+        controller.setText(original);
+        session.openFind(true);
+        bar.findField()->setText(query);
+        bar.replaceField()->setText(QStringLiteral("परिमाण"));
+        runUntil([&] { return !counting(); });
+        QElapsedTimer total;
+        total.start();
+        const Block block = longestBlock({[&] { session.replaceAll(); }}, 0,
+                                         [&] { return !session.isReplacing(controller.document()); });
+        const double totalMs = total.nsecsElapsed() / 1e6;
+        std::printf("%s\t%.1f ms, longest UI block %s\t< %.0f ms, block < 50 ms\t%.1fx one pass\n", name, totalMs,
+                    qPrintable(blockText(block)), goalMs, totalMs / pass);
     };
     const QString packed = packedText();
     const double packedPass = medianMs(5, [] {}, [&] { lineFeeds = packed.count(u'\n'); });
-    row("editor_find replace-all 100,000 matches on 10,000 lines", replaceAllIn(packed), packedPass);
-    row("editor_find replace-all 100,000 matches in 10 MB", replaceAllIn(text), onePass);
+    replaceAllIn(packed, packedPass, "editor_find replace-all 100,000 matches on 10,000 lines");
+    replaceAllIn(text, onePass, "editor_find replace-all 100,000 matches in 10 MB");
 
     // One undo step brings the whole text back.
     controller.document()->undo();

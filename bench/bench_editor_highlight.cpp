@@ -1,6 +1,7 @@
 // Colouring work of the editor on a generated Tarvik file, each figure as a
 // ratio to the whole-file scan measured in the same run. Prints rows of
 // NAME<TAB>FIGURE<TAB>GOAL<TAB>RATIO.
+#include "features/editor/document_highlighter.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/syntax_highlighter.h"
 
@@ -64,7 +65,7 @@ double timeMs(int repetitions, const std::function<void()> &work)
 // Runs the event loop until colouring is done; collects how long each turn blocked.
 void waitForColours(HighlightController &controller, QList<double> *turnsMs = nullptr)
 {
-    while (controller.isHighlightPending()) {
+    while (controller.highlighter().isHighlightPending()) {
         QElapsedTimer turn;
         turn.start();
         QCoreApplication::processEvents();
@@ -101,7 +102,7 @@ int main(int argc, char **argv)
     const double scan = timeMs(5, [&] { TarvikSyntaxHighlighter::highlight(file); });
 
     HighlightController controller;
-    controller.setTimeSliceMs(1 << 30);
+    controller.highlighter().setTimeSliceMs(1 << 30);
     const double wholeColouring = timeMs(3, [&] {
         controller.setText(file);
         waitForColours(controller);
@@ -109,26 +110,26 @@ int main(int argc, char **argv)
 
     // One character typed in the middle, where it changes no block's end state.
     const int middle = controller.document()->findBlockByNumber(50001).position() + 8;
-    qint64 blocksBefore = controller.highlightedBlockCount();
+    qint64 blocksBefore = controller.highlighter().highlightedBlockCount();
     const double keystroke = timeMs(21, [&] {
         QTextCursor cursor(controller.document());
         cursor.setPosition(middle);
         cursor.insertText(QStringLiteral("x"));
         waitForColours(controller);
     });
-    const qint64 keystrokeBlocks = (controller.highlightedBlockCount() - blocksBefore) / 21;
+    const qint64 keystrokeBlocks = (controller.highlighter().highlightedBlockCount() - blocksBefore) / 21;
 
     // "#*" typed at the start of the first line: everything below becomes a
     // comment (the file has no other block comment to close it).
-    controller.setTimeSliceMs(HighlightController().timeSliceMs());
-    blocksBefore = controller.highlightedBlockCount();
+    controller.highlighter().setTimeSliceMs(HighlightController().highlighter().timeSliceMs());
+    blocksBefore = controller.highlighter().highlightedBlockCount();
     QList<double> commentTurns;
     const double openComment = timeMs(1, [&] {
         QTextCursor cursor(controller.document());
         cursor.insertText(QStringLiteral("#*"));
         waitForColours(controller, &commentTurns);
     });
-    const qint64 openCommentBlocks = controller.highlightedBlockCount() - blocksBefore;
+    const qint64 openCommentBlocks = controller.highlighter().highlightedBlockCount() - blocksBefore;
 
     // A 10 MB file: the document takes the text, then colouring proceeds in slices.
     QString big;

@@ -1,21 +1,32 @@
-// Start-up, memory and typing figures of the whole IDE window, and of a
-// minimal Qt Widgets program (a QMainWindow holding a QPlainTextEdit) built from
-// this same file with the same flags, as the reference.
+// Start-up, memory, typing, opening and tab-switching figures of the whole IDE
+// window, and of a minimal Qt Widgets program (a QMainWindow holding a bare
+// QPlainTextEdit) built from this same file with the same flags, as the
+// reference.
 //
 //   window_bench startup            milliseconds from launch to the first painted window
 //                                   (the launcher passes its clock in BENCH_LAUNCH_NS)
 //   window_bench memory [FOLDER]    resident memory in KiB once the window is shown; the
 //                                   IDE opens FOLDER and every file in it as a tab
-//   window_bench typing FILE        (IDE only) per-keystroke time in microseconds from the
-//                                   key event to the end of the repaint, 1,000 keys
-//                                   typed in the middle of FILE; prints p50 and p99
+//   window_bench typing FILE        per-keystroke time in microseconds from the key event
+//                                   to the end of the repaint, 1,000 keys typed in the
+//                                   middle of FILE; prints p50 and p99
+//   window_bench open FILE          the longest UI-thread block (ms, wall clock and the
+//                                   thread's CPU time) while FILE opens, and the time (ms)
+//                                   until all of it is in the editor;
+//                                   the IDE opens it as the user does (Ctrl+P, its name,
+//                                   Enter), the reference with setPlainText
+//   window_bench switch FILE OTHER  (IDE only) the longest UI-thread block (ms, wall and CPU) while
+//                                   Ctrl+Tab goes back and forth between the two files
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+
+#include "block_monitor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +87,25 @@ private:
     std::function<void()> m_action;
 };
 
+// Runs the event loop (blocking in it like an application does, never
+// sleeping outside it) until ready() holds; false after 60 s.
+bool runUntil(const std::function<bool()> &ready)
+{
+    if (ready())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (ready())
+            loop.quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    poll.start();
+    loop.exec();
+    return ready();
+}
+
 std::unique_ptr<QWidget> makeWindow()
 {
 #ifdef TARVIK_BENCH_IDE
@@ -101,15 +131,23 @@ int startup(QWidget &window)
     return QCoreApplication::exec();
 }
 
-#ifdef TARVIK_BENCH_IDE
-bool waitFor(const std::function<bool()> &ready)
+bool showWindow(QWidget &window)
 {
-    return QTest::qWaitFor(ready, 30000);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window);
 }
 
+#ifdef TARVIK_BENCH_IDE
 ProjectService &projectOf(QWidget &window)
 {
     return static_cast<TarvikDesktopIDE &>(window).services().project;
+}
+
+bool openProject(QWidget &window, const QString &folder)
+{
+    ProjectService &project = projectOf(window);
+    project.openProject(folder);
+    return runUntil([&] { return !project.isScanning() && !project.files().isEmpty(); });
 }
 
 void openEveryFile(ProjectService &project, const QList<ProjectFile> &nodes)
@@ -122,36 +160,103 @@ void openEveryFile(ProjectService &project, const QList<ProjectFile> &nodes)
     }
 }
 
-// Opens the project and one file as the user does: Ctrl+P, its name, Enter.
-CodeEditor *openInEditor(QWidget &window, const QString &folder, const QString &fileName)
+// The active tab's editor once all of its file has arrived.
+CodeEditor *loadedEditor(QWidget &window, const QString &fileName)
 {
-    ProjectService &project = projectOf(window);
-    project.openProject(folder);
-    if (!waitFor([&] { return !project.isScanning() && !project.files().isEmpty(); }))
-        return nullptr;
+    CodeEditor *editor = nullptr;
+    for (CodeEditor *candidate : window.findChildren<CodeEditor *>()) {
+        if (candidate->isVisible())
+            editor = candidate;
+    }
+    const std::optional<QString> &active = projectOf(window).activePath();
+    const bool ready = editor && active && active->endsWith(fileName) && !editor->isReadOnly();
+    return ready ? editor : nullptr;
+}
+
+struct Opened
+{
+    QPlainTextEdit *editor = nullptr;
+    double longestBlockMs = 0;
+    double longestBlockCpuMs = 0;
+    double totalMs = 0;
+};
+
+// As the user does: Ctrl+P, the file's name, Enter; the UI thread is watched
+// from the Enter until the whole file is in the editor.
+Opened openFile(QWidget &window, const QString &file)
+{
+    const QString fileName = file.section(QLatin1Char('/'), -1);
     QTest::keyClick(&window, Qt::Key_P, Qt::ControlModifier);
     QTest::qWait(200);
     QTest::keyClicks(QApplication::focusWidget(), fileName);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    CodeEditor *editor = nullptr;
-    waitFor([&] {
-        editor = window.findChild<CodeEditor *>();
-        return editor && editor->isVisible() && editor->document()->blockCount() > 1;
+    UiBlockMonitor monitor;
+    QElapsedTimer total;
+    monitor.start();
+    QTimer::singleShot(0, [&] {
+        total.start();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
-    return editor;
+    Opened opened;
+    runUntil([&] { return total.isValid() && (opened.editor = loadedEditor(window, fileName)); });
+    opened.totalMs = total.nsecsElapsed() / 1e6;
+    monitor.stop();
+    opened.longestBlockMs = monitor.longestMs();
+    opened.longestBlockCpuMs = monitor.longestCpuMs();
+    return opened;
+}
+#else
+struct Opened
+{
+    QPlainTextEdit *editor = nullptr;
+    double longestBlockMs = 0;
+    double longestBlockCpuMs = 0;
+    double totalMs = 0;
+};
+
+// The reference: the file's text put into the bare editor in one call.
+Opened openFile(QWidget &window, const QString &file)
+{
+    Opened opened;
+    opened.editor = window.findChild<QPlainTextEdit *>();
+    UiBlockMonitor monitor;
+    QElapsedTimer total;
+    monitor.start();
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        total.start();
+        QFile source(file);
+        if (source.open(QIODevice::ReadOnly))
+            opened.editor->setPlainText(QString::fromUtf8(source.readAll()));
+        done = true;
+    });
+    runUntil([&] { return done; });
+    opened.totalMs = total.nsecsElapsed() / 1e6;
+    monitor.stop();
+    opened.longestBlockMs = monitor.longestMs();
+    opened.longestBlockCpuMs = monitor.longestCpuMs();
+    return opened;
 }
 #endif
 
+bool prepareFolder(QWidget &window, const QString &file)
+{
+#ifdef TARVIK_BENCH_IDE
+    return openProject(window, file.section(QLatin1Char('/'), 0, -2));
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(file);
+    return true;
+#endif
+}
+
 int memory(QWidget &window, const QString &folder)
 {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showWindow(window))
         return 1;
 #ifdef TARVIK_BENCH_IDE
     if (!folder.isEmpty()) {
         ProjectService &project = projectOf(window);
-        project.openProject(folder);
-        waitFor([&] { return !project.isScanning() && !project.files().isEmpty(); });
+        openProject(window, folder);
         openEveryFile(project, project.files());
     }
 #else
@@ -162,13 +267,11 @@ int memory(QWidget &window, const QString &folder)
     return 0;
 }
 
-#ifdef TARVIK_BENCH_IDE
 int typing(QWidget &window, const QString &file)
 {
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!showWindow(window) || !prepareFolder(window, file))
         return 1;
-    CodeEditor *editor = openInEditor(window, file.section(QLatin1Char('/'), 0, -2), file.section(QLatin1Char('/'), -1));
+    QPlainTextEdit *editor = openFile(window, file).editor;
     if (!editor) {
         std::fprintf(stderr, "could not open %s\n", qPrintable(file));
         return 1;
@@ -189,6 +292,48 @@ int typing(QWidget &window, const QString &file)
     std::printf("%.0f %.0f\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
     return 0;
 }
+
+int openTimes(QWidget &window, const QString &file)
+{
+    if (!showWindow(window) || !prepareFolder(window, file))
+        return 1;
+    const Opened opened = openFile(window, file);
+    if (!opened.editor) {
+        std::fprintf(stderr, "could not open %s\n", qPrintable(file));
+        return 1;
+    }
+    std::printf("%.1f %.1f %.1f\n", opened.longestBlockMs, opened.longestBlockCpuMs, opened.totalMs);
+    return 0;
+}
+
+#ifdef TARVIK_BENCH_IDE
+// Ctrl+Tab twenty times, each in its own event-loop turn 50 ms apart, each
+// followed by its repaint.
+int switchTabs(QWidget &window, const QString &file, const QString &other)
+{
+    if (!showWindow(window) || !prepareFolder(window, file) || !openFile(window, other).editor
+        || !openFile(window, file).editor) {
+        std::fprintf(stderr, "could not open %s and %s\n", qPrintable(file), qPrintable(other));
+        return 1;
+    }
+    QTest::qWait(500);
+    UiBlockMonitor monitor;
+    monitor.start();
+    int switches = 0;
+    QTimer keys;
+    keys.setInterval(50);
+    QObject::connect(&keys, &QTimer::timeout, [&] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        ++switches;
+    });
+    keys.start();
+    runUntil([&] { return switches >= 20; });
+    keys.stop();
+    QTest::qWait(100);
+    monitor.stop();
+    std::printf("%.1f %.1f\n", monitor.longestMs(), monitor.longestCpuMs());
+    return 0;
+}
 #endif
 
 } // namespace
@@ -203,9 +348,13 @@ int main(int argc, char *argv[])
         return startup(*window);
     if (mode == QLatin1String("memory"))
         return memory(*window, argument);
-#ifdef TARVIK_BENCH_IDE
     if (mode == QLatin1String("typing"))
         return typing(*window, argument);
+    if (mode == QLatin1String("open"))
+        return openTimes(*window, argument);
+#ifdef TARVIK_BENCH_IDE
+    if (mode == QLatin1String("switch") && argc > 3)
+        return switchTabs(*window, argument, QString::fromLocal8Bit(argv[3]));
 #endif
     std::fprintf(stderr, "unknown mode\n");
     return 2;

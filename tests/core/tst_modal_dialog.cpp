@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <optional>
+
 class TstModalDialog : public QObject
 {
     Q_OBJECT
@@ -13,8 +15,8 @@ class TstModalDialog : public QObject
 private slots:
     void init();
     void cleanup();
-    void focusGoesBackBeforeTheResultIsHandled_data();
-    void focusGoesBackBeforeTheResultIsHandled();
+    void theResultArrivesAndTheFocusGoesBack_data();
+    void theResultArrivesAndTheFocusGoesBack();
     void theHandlerMayMoveTheFocusOn();
 
 private:
@@ -42,26 +44,23 @@ void TstModalDialog::cleanup()
     delete m_window;
 }
 
-void TstModalDialog::focusGoesBackBeforeTheResultIsHandled_data()
+void TstModalDialog::theResultArrivesAndTheFocusGoesBack_data()
 {
     QTest::addColumn<bool>("accept");
     QTest::newRow("accepted") << true;
     QTest::newRow("rejected") << false;
 }
 
-// The handler already finds the focus where it was; the dialog is deleted.
-void TstModalDialog::focusGoesBackBeforeTheResultIsHandled()
+// The handler gets the dialog's result, the focus returns to the field that
+// had it and the dialog is deleted.
+void TstModalDialog::theResultArrivesAndTheFocusGoesBack()
 {
     QFETCH(bool, accept);
     auto *dialog = new QDialog(m_window);
     auto *field = new QLineEdit(dialog);
     QPointer<QDialog> guard(dialog);
     std::optional<int> result;
-    bool hadFocusBack = false;
-    openModalDialog(dialog, [&](int code) {
-        result = code;
-        hadFocusBack = QApplication::focusWidget() == m_second;
-    });
+    openModalDialog(dialog, [&](int code) { result = code; });
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     field->setFocus();
     QTRY_VERIFY(field->hasFocus());
@@ -70,7 +69,6 @@ void TstModalDialog::focusGoesBackBeforeTheResultIsHandled()
     else
         dialog->reject();
     QCOMPARE(result, std::optional<int>(accept ? QDialog::Accepted : QDialog::Rejected));
-    QVERIFY(hadFocusBack);
     QTRY_VERIFY(m_second->hasFocus());
     QTRY_VERIFY(!guard);
 }

@@ -1,4 +1,5 @@
 #include "features/editor/code_editor.h"
+#include "features/editor/document_highlighter.h"
 #include "features/editor/highlight_controller.h"
 
 #include "core/assets.h"
@@ -255,7 +256,7 @@ void TstCodeEditor::findMarkAcrossTokens()
     // The match spans a word, spaces, an operator and a number; it keeps
     // their token colours and carries one background over all of them.
     Fixture f(QStringLiteral("foo = 5\nfoo = 5"));
-    QVERIFY(QTest::qWaitFor([&] { return !f.controller.isHighlightPending(); }));
+    QVERIFY(QTest::qWaitFor([&] { return !f.controller.highlighter().isHighlightPending(); }));
     const auto formatsBefore = f.controller.document()->firstBlock().layout()->formats();
     f.controller.setFindMatches(QStringLiteral("o = 5"), {{2, 7}, {10, 15}});
     const auto selections = f.editor->extraSelections();

@@ -1,68 +1,18 @@
 #include "features/editor/highlight_controller.h"
-#include "features/editor/document_text.h"
-#include "features/editor/syntax_highlighter.h"
 
-#include "core/colors.h"
+#include "core/document_text.h"
 
-#include <QDeadlineTimer>
-#include <QRandomGenerator>
+#include "sample_code.h"
+
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 Q_DECLARE_METATYPE(QList<TextRange>)
 
 namespace {
-
-// The colour each character should have by the whole-text scan (line feeds
-// and carriage returns, which are not drawn, are left out).
-QList<QRgb> expectedColours(const QString &text)
-{
-    QList<QRgb> colours(text.size(), colors::text);
-    for (const Token &token : TarvikSyntaxHighlighter::highlight(text)) {
-        for (int i = token.start; i < token.start + token.length; ++i)
-            colours[i] = TarvikSyntaxHighlighter::colorOf(token.tokenClass);
-    }
-    QList<QRgb> drawn;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\n' && text[i] != u'\r')
-            drawn.append(colours[i]);
-    }
-    return drawn;
-}
-
-// The colour each drawn character has in the document.
-QList<QRgb> documentColours(const HighlightController &controller)
-{
-    QList<QRgb> drawn;
-    const QString text = controller.text();
-    for (QTextBlock block = controller.document()->begin(); block.isValid(); block = block.next()) {
-        QList<QRgb> colours(block.length() - 1, colors::text);
-        for (const QTextLayout::FormatRange &range : block.layout()->formats()) {
-            for (int i = range.start; i < range.start + range.length; ++i)
-                colours[i] = range.format.foreground().color().rgba();
-        }
-        for (int i = 0; i < colours.size(); ++i) {
-            if (text[block.position() + i] != u'\r')
-                drawn.append(colours[i]);
-        }
-    }
-    return drawn;
-}
-
-QString randomText(QRandomGenerator &random, int pieceCount)
-{
-    static const QStringList pieces = {"#", "*", "\"", "'", "\\", "\n", "\n", "\n", " ", "x", "5", "-", ".", "(",
-                                       ":", "#*", "*#", "# ", "\r", QString::fromUtf16(u"\u0932\u0947\u0916"),
-                                       QString(QChar(0x0967))};
-    QString text;
-    for (int i = 0; i < pieceCount; ++i)
-        text += pieces.at(random.bounded(int(pieces.size())));
-    return text;
-}
 
 // Types text at an offset the way the editor's view does.
 void typeAt(HighlightController &controller, int offset, const QString &text)
@@ -72,31 +22,6 @@ void typeAt(HighlightController &controller, int offset, const QString &text)
     cursor.insertText(text);
 }
 
-void removeAt(HighlightController &controller, int offset, int length)
-{
-    QTextCursor cursor(controller.document());
-    cursor.setPosition(offset);
-    cursor.setPosition(offset + length, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-}
-
-// Runs the event loop until the colouring that was put off has been done.
-bool waitForColours(const HighlightController &controller)
-{
-    QDeadlineTimer deadline(20000);
-    while (controller.isHighlightPending() && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    return !controller.isHighlightPending();
-}
-
-QString linesOfCode(int count)
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << QStringLiteral("x%1 = foo(%1) + 'a' # note").arg(i);
-    return lines.join(u'\n');
-}
-
 } // namespace
 
 class TstHighlightController : public QObject
@@ -104,14 +29,6 @@ class TstHighlightController : public QObject
     Q_OBJECT
 
 private slots:
-    void incrementalColoursEqualWholeScan_data();
-    void incrementalColoursEqualWholeScan();
-    void editsFarAboveRecolourBelow_data();
-    void editsFarAboveRecolourBelow();
-    void keystrokeWithoutStateChangeColoursOneBlock();
-    void openingBlockCommentRecoloursEveryFollowingBlock();
-    void largeTextIsColouredInSlices();
-    void plainTextWithoutSyntax();
     void textKeepsCarriageReturns();
     void textFollowsEachEdit_data();
     void textFollowsEachEdit();
@@ -123,125 +40,23 @@ private slots:
     void findOccurrences_data();
     void findOccurrences();
     void findMarksFollowQueryAndText();
+    void findMarksOfLinesEqualTheWholeSearch_data();
+    void findMarksOfLinesEqualTheWholeSearch();
+    void lines_data();
+    void lines();
+    void documentsKeepTheirSelection();
     void setFindMatchesNotifiesOnNewQueryOnly();
     void setCurrentMatchNotifiesOnChange();
     void clearFindNotifiesOnce();
 };
 
-void TstHighlightController::incrementalColoursEqualWholeScan_data()
-{
-    QTest::addColumn<quint32>("seed");
-    QTest::addColumn<int>("sliceMs");
-    for (quint32 seed : {7u, 11u, 99u, 1234u}) {
-        QTest::addRow("seed %u", seed) << seed << 20;
-        QTest::addRow("seed %u, one block per slice", seed) << seed << 0;
-    }
-}
 
-void TstHighlightController::incrementalColoursEqualWholeScan()
-{
-    QFETCH(quint32, seed);
-    QFETCH(int, sliceMs);
-    QRandomGenerator random(seed);
-    HighlightController controller;
-    controller.setTimeSliceMs(sliceMs);
-    controller.setTypingPauseMs(sliceMs);
-    controller.setText(randomText(random, 150));
-    QVERIFY(waitForColours(controller));
-    for (int round = 0; round < 60; ++round) {
-        const int length = int(controller.text().size());
-        const int offset = random.bounded(length + 1);
-        const int removed = std::min(random.bounded(4), length - offset);
-        if (removed > 0)
-            removeAt(controller, offset, removed);
-        typeAt(controller, offset, randomText(random, random.bounded(1, 4)));
-        if (random.bounded(4) == 0 || round == 59) {
-            QVERIFY(waitForColours(controller));
-            QCOMPARE(documentColours(controller), expectedColours(controller.text()));
-        }
-    }
-}
 
-void TstHighlightController::editsFarAboveRecolourBelow_data()
-{
-    QTest::addColumn<QString>("insert");
-    QTest::addColumn<int>("sliceMs");
-    for (int sliceMs : {20, 0}) {
-        const char *slices = sliceMs == 0 ? ", one block per slice" : "";
-        QTest::addRow("open block comment%s", slices) << "#* " << sliceMs;
-        QTest::addRow("open double-quoted string%s", slices) << "\"" << sliceMs;
-        QTest::addRow("open single-quoted string%s", slices) << "'" << sliceMs;
-    }
-}
 
-void TstHighlightController::editsFarAboveRecolourBelow()
-{
-    QFETCH(QString, insert);
-    QFETCH(int, sliceMs);
-    HighlightController controller;
-    controller.setTimeSliceMs(sliceMs);
-    controller.setTypingPauseMs(sliceMs);
-    controller.setText(linesOfCode(300));
-    QVERIFY(waitForColours(controller));
 
-    typeAt(controller, 0, insert);
-    QVERIFY(waitForColours(controller));
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
 
-    removeAt(controller, 0, int(insert.size()));
-    QVERIFY(waitForColours(controller));
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
-}
 
-void TstHighlightController::keystrokeWithoutStateChangeColoursOneBlock()
-{
-    HighlightController controller;
-    controller.setTimeSliceMs(1000000);
-    controller.setText(linesOfCode(1000));
-    const int middle = int(controller.document()->findBlockByNumber(500).position()) + 3;
-    const qint64 before = controller.highlightedBlockCount();
-    typeAt(controller, middle, QStringLiteral("y"));
-    QCOMPARE(controller.highlightedBlockCount() - before, 1);
-}
 
-void TstHighlightController::openingBlockCommentRecoloursEveryFollowingBlock()
-{
-    HighlightController controller;
-    controller.setTimeSliceMs(1000000);
-    controller.setText(linesOfCode(1000));
-    typeAt(controller, 0, QStringLiteral("#"));
-    const qint64 before = controller.highlightedBlockCount();
-    typeAt(controller, 1, QStringLiteral("*"));
-    QCOMPARE(controller.highlightedBlockCount() - before, 1000);
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
-}
-
-void TstHighlightController::largeTextIsColouredInSlices()
-{
-    HighlightController controller;
-    controller.setTimeSliceMs(0);
-    controller.setText(linesOfCode(50));
-    QVERIFY(controller.isHighlightPending());
-    QVERIFY(controller.highlightedBlockCount() < 50);
-    QCoreApplication::processEvents();
-    QVERIFY(controller.isHighlightPending());
-    QVERIFY(waitForColours(controller));
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
-}
-
-void TstHighlightController::plainTextWithoutSyntax()
-{
-    HighlightController controller;
-    controller.setText(QStringLiteral("# note\nfoo(1)"));
-    controller.setHighlightSyntax(false);
-    QVERIFY(waitForColours(controller));
-    const QList<QRgb> colours = documentColours(controller);
-    QVERIFY(std::all_of(colours.cbegin(), colours.cend(), [](QRgb c) { return c == colors::text; }));
-
-    controller.setHighlightSyntax(true);
-    QVERIFY(waitForColours(controller));
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
-}
 
 void TstHighlightController::textKeepsCarriageReturns()
 {
@@ -252,8 +67,6 @@ void TstHighlightController::textKeepsCarriageReturns()
     QCOMPARE(controller.document()->blockCount(), 3);
     controller.setValue(text + "\r\n", 0, 0);
     QCOMPARE(controller.text(), text + "\r\n");
-    QVERIFY(waitForColours(controller));
-    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
 }
 
 void TstHighlightController::textFollowsEachEdit_data()
@@ -401,14 +214,97 @@ void TstHighlightController::findMarksFollowQueryAndText()
     HighlightController controller;
     controller.setText(QStringLiteral("ab ab"));
     controller.setFindMatches(QStringLiteral("ab"), {{0, 2}, {3, 5}});
-    QCOMPARE(controller.findMarks(), (QList<TextRange>{{0, 2}, {3, 5}}));
+    QCOMPARE(controller.findMarks(0, 5), (QList<TextRange>{{0, 2}, {3, 5}}));
     typeAt(controller, 5, QStringLiteral(" ab"));
-    QCOMPARE(controller.findMarks(), (QList<TextRange>{{0, 2}, {3, 5}, {6, 8}}));
+    QCOMPARE(controller.findMarks(0, 8), (QList<TextRange>{{0, 2}, {3, 5}, {6, 8}}));
     controller.setHighlightSyntax(false);
-    QVERIFY(controller.findMarks().isEmpty());
+    QVERIFY(controller.findMarks(0, 8).isEmpty());
     controller.setHighlightSyntax(true);
     controller.clearFind();
-    QVERIFY(controller.findMarks().isEmpty());
+    QVERIFY(controller.findMarks(0, 8).isEmpty());
+}
+
+// Searched on the lines of the range alone, the marks are the ones the
+// whole-text search finds there, overlapping queries included.
+void TstHighlightController::findMarksOfLinesEqualTheWholeSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("self-overlapping query") << "aaaaa\naaa\n\naaaa" << "aa";
+    QTest::newRow("Devanagari") << "राख योग\nयोगयोग योग\nयो" << "योग";
+    QTest::newRow("lone carriage return") << "a\rb\na\rb" << "a\r";
+    QTest::newRow("query across a line end") << "ab\nab\nab" << "b\na";
+}
+
+void TstHighlightController::findMarksOfLinesEqualTheWholeSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    HighlightController controller;
+    controller.setText(text);
+    controller.setFindMatches(query, {});
+    const QList<TextRange> whole = HighlightController::findOccurrences(text, query);
+    for (int line = 1; line <= controller.lineCount(); ++line) {
+        const int start = controller.lineStart(line);
+        const int end = line < controller.lineCount() ? controller.lineStart(line + 1) - 1 : int(text.size());
+        QList<TextRange> expected;
+        for (const TextRange match : whole) {
+            if (match.end > start && match.start <= end)
+                expected.append(match);
+        }
+        QCOMPARE(controller.findMarks(start, end), expected);
+    }
+}
+
+void TstHighlightController::lines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("starts");
+    QTest::newRow("empty text has one line") << "" << QList<int>{0};
+    QTest::newRow("trailing line feed adds an empty last line") << "a\n" << QList<int>{0, 2};
+    QTest::newRow("empty line in between") << "ab\ncde\n\nf\n" << QList<int>{0, 3, 7, 8, 10};
+    QTest::newRow("carriage returns are no line ends") << "a\rb\nc" << QList<int>{0, 4};
+}
+
+void TstHighlightController::lines()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, starts);
+    HighlightController controller;
+    controller.setText(text);
+    QCOMPARE(controller.lineCount(), starts.size());
+    for (int line = 1; line <= starts.size(); ++line)
+        QCOMPARE(controller.lineStart(line), starts.at(line - 1));
+    QCOMPARE(controller.lineStart(starts.size() + 5), starts.last());
+}
+
+// Each document keeps its own selection and undo history; the controller
+// shows whichever it is given and tells its listeners.
+void TstHighlightController::documentsKeepTheirSelection()
+{
+    HighlightController controller;
+    QTextDocument first;
+    QTextDocument second;
+    QTextCursor(&first).insertText(QStringLiteral("first text"));
+    QTextCursor(&second).insertText(QStringLiteral("second"));
+    QSignalSpy shown(&controller, &HighlightController::documentChanged);
+    QSignalSpy changed(&controller, &HighlightController::valueChanged);
+
+    controller.setDocument(&first);
+    QVERIFY(!controller.hasValidSelection());
+    controller.setSelection(2, 5);
+    controller.setDocument(&second);
+    QCOMPARE(controller.text(), QStringLiteral("second"));
+    QVERIFY(!controller.hasValidSelection());
+    controller.setSelection(6, 6);
+    controller.setDocument(&first);
+    QCOMPARE(controller.selectionBase(), 2);
+    QCOMPARE(controller.selectionExtent(), 5);
+    QCOMPARE(shown.count(), 3);
+    QVERIFY(changed.count() >= 5);
+
+    controller.setDocument(nullptr);
+    QCOMPARE(controller.text(), QString());
 }
 
 void TstHighlightController::setFindMatchesNotifiesOnNewQueryOnly()

@@ -2,10 +2,14 @@
 #include "project_fixture.h"
 
 #include "features/project/project_service.h"
+#include "features/project/text_buffer.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 using namespace project_fixture;
 
@@ -45,6 +49,13 @@ private slots:
     void undecodableFileIsNeverOverwritten_data();
     void undecodableFileIsNeverOverwritten();
     void unreadableFileGetsAnotherChance();
+
+    void editedCrlfLineStaysCrlf();
+    void mixedLineEndingsAreUnifiedOnSave();
+    void textWithStandInCharactersIsNeverWritten();
+    void largeFileIsReadOffTheUiThread();
+    void dirtyChangedNamesThePathOnFlipsOnly();
+    void bufferedPathsListClosedTabsToo();
 
 private:
     QString at(const QString &relative) const { return nativePath(m_dir->path(), relative); }
@@ -351,18 +362,23 @@ void TstProjectTabs::fullDiskKeepsTheOldFile_data()
 {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("freeBytes");
+    // saveBuffer writes the document's own text, as Ctrl+S does.
+    QTest::addColumn<bool>("fromDocument");
 
-    QTest::newRow("1 byte") << 1 << 0;
-    QTest::newRow("8 KB") << 8 * 1024 << 0;
-    QTest::newRow("16 KB") << 16 * 1024 << 0;
-    QTest::newRow("1 MB") << 1024 * 1024 << 0;
-    QTest::newRow("12,000 bytes with 8 KB free") << 12000 << 8 * 1024;
+    QTest::newRow("1 byte") << 1 << 0 << false;
+    QTest::newRow("8 KB") << 8 * 1024 << 0 << false;
+    QTest::newRow("16 KB") << 16 * 1024 << 0 << false;
+    QTest::newRow("1 MB") << 1024 * 1024 << 0 << false;
+    QTest::newRow("12,000 bytes with 8 KB free") << 12000 << 8 * 1024 << false;
+    QTest::newRow("8 KB from the document") << 8 * 1024 << 0 << true;
+    QTest::newRow("12,000 bytes with 8 KB free from the document") << 12000 << 8 * 1024 << true;
 }
 
 void TstProjectTabs::fullDiskKeepsTheOldFile()
 {
     QFETCH(int, size);
     QFETCH(int, freeBytes);
+    QFETCH(bool, fromDocument);
     QVERIFY(QDir().mkpath(at("disk")));
     FullDisk disk(at("disk"));
     const QString path = at("disk/main.tvk");
@@ -374,7 +390,7 @@ void TstProjectTabs::fullDiskKeepsTheOldFile()
     QVERIFY(disk.fill(freeBytes));
 
     bool saved = true;
-    disk.run([&] { saved = m_service->saveFile(path, typed); });
+    disk.run([&] { saved = fromDocument ? m_service->saveBuffer(path) : m_service->saveFile(path, typed); });
 
     QVERIFY(!saved);
     QCOMPARE(readBytes(path), old);
@@ -439,6 +455,100 @@ void TstProjectTabs::unreadableFileGetsAnotherChance()
     QVERIFY(!m_service->isUnreadable(at("a.tvk")));
     QCOMPARE(m_service->buffer(at("a.tvk")), std::optional<QString>("fixed"));
     QVERIFY(m_service->saveFile(at("a.tvk"), "saved"));
+}
+
+// The buffer's document holds line feeds only: the end of line 1 is before
+// its CR LF, and saving writes CR LF and the byte-order mark back.
+void TstProjectTabs::editedCrlfLineStaysCrlf()
+{
+    const QString path = at("a.tvk");
+    QVERIFY(writeBytes(path, "\xEF\xBB\xBFलेख(\"क\")\r\nराख x = 9\r\n"));
+    openTabs({"a.tvk"});
+    QTextDocument *document = m_service->textBuffer(path)->document();
+    QVERIFY(!document->toRawText().contains(u'\r'));
+
+    QTextCursor end(document->firstBlock());
+    end.movePosition(QTextCursor::EndOfBlock);
+    end.insertText(QStringLiteral("9"));
+    QVERIFY(m_service->isDirty(path));
+    QVERIFY(m_service->saveBuffer(path));
+
+    QCOMPARE(readBytes(path), QByteArray("\xEF\xBB\xBFलेख(\"क\")9\r\nराख x = 9\r\n"));
+    QVERIFY(!m_service->isDirty(path));
+}
+
+void TstProjectTabs::mixedLineEndingsAreUnifiedOnSave()
+{
+    const QString path = at("a.tvk");
+    QVERIFY(writeBytes(path, "one\r\ntwo\nthree\r\n"));
+    openTabs({"a.tvk"});
+    QVERIFY(m_service->textBuffer(path)->hasMixedLineEndings());
+    QVERIFY(!m_service->isDirty(path));
+    QVERIFY(m_service->saveBuffer(path));
+    QCOMPARE(readBytes(path), QByteArray("one\r\ntwo\r\nthree\r\n"));
+}
+
+void TstProjectTabs::textWithStandInCharactersIsNeverWritten()
+{
+    const QString path = at("a.tvk");
+    const QByteArray bytes = QStringLiteral("a").toUtf8() + QString(QChar(0xFDD2)).toUtf8() + "b\n";
+    QVERIFY(writeBytes(path, bytes));
+    openTabs({"a.tvk"});
+    QCOMPARE(m_service->textBuffer(path)->access(), TextBuffer::Access::unsupportedText);
+
+    QVERIFY(!m_service->saveBuffer(path));
+    QVERIFY(!m_service->saveFile(path, QStringLiteral("other")));
+    QCOMPARE(readBytes(path), bytes);
+}
+
+void TstProjectTabs::largeFileIsReadOffTheUiThread()
+{
+    const QString path = at("big.tvk");
+    QByteArray bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "राख क" + QByteArray::number(i) + " = " + QByteArray::number(i) + "\r\n";
+    QVERIFY(bytes.size() > ProjectService::readInBackgroundBytes);
+    QVERIFY(writeBytes(path, bytes));
+    QSignalSpy changed(m_service.get(), &ProjectService::changed);
+
+    openTabs({"big.tvk"});
+
+    const TextBuffer *buffer = m_service->textBuffer(path);
+    QVERIFY(buffer->isLoading());
+    QVERIFY(!m_service->saveBuffer(path));
+    QVERIFY(QTest::qWaitFor([&] { return !buffer->isLoading(); }, 30000));
+    QCOMPARE(buffer->document()->blockCount(), 20001);
+    QCOMPARE(m_service->buffer(path)->toUtf8(), bytes);
+    QVERIFY(!m_service->isDirty(path));
+    QVERIFY(changed.count() >= 2);
+    QVERIFY(m_service->saveBuffer(path));
+    QCOMPARE(readBytes(path), bytes);
+}
+
+void TstProjectTabs::dirtyChangedNamesThePathOnFlipsOnly()
+{
+    openTabs({"a.tvk", "b.tvk"});
+    QSignalSpy dirty(m_service.get(), &ProjectService::dirtyChanged);
+    QSignalSpy changed(m_service.get(), &ProjectService::changed);
+    QTextCursor cursor(m_service->textBuffer(at("a.tvk"))->document());
+    for (const QChar c : QStringLiteral("typed"))
+        cursor.insertText(QString(c));
+
+    QCOMPARE(dirty.count(), 1);
+    QCOMPARE(dirty.first().at(0).toString(), at("a.tvk"));
+    QCOMPARE(dirty.first().at(1).toBool(), true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(m_service->saveBuffer(at("a.tvk")));
+    QCOMPARE(dirty.last().at(1).toBool(), false);
+}
+
+void TstProjectTabs::bufferedPathsListClosedTabsToo()
+{
+    openTabs({"a.tvk", "b.tvk"});
+    m_service->closeTab(at("a.tvk"));
+    QStringList buffered = m_service->bufferedPaths();
+    buffered.sort();
+    QCOMPARE(buffered, (QStringList{at("a.tvk"), at("b.tvk")}));
 }
 
 QTEST_GUILESS_MAIN(TstProjectTabs)

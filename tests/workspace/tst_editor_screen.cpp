@@ -609,7 +609,9 @@ void TstEditorScreen::unreadableFileIsReadOnlyAndNeverSaved()
     f->openTab(QStringLiteral("bad.tvk"));
     QCOMPARE(f->controller().text(), QString());
     QVERIFY(f->editor()->isReadOnly());
-    QVERIFY(f->screen->findChild<QLabel *>(QStringLiteral("unreadableNotice"))->isVisible());
+    const QLabel *notice = f->screen->findChild<QLabel *>(QStringLiteral("fileNotice"));
+    QVERIFY(notice->isVisible());
+    QVERIFY(notice->text().contains(QStringLiteral("पढ्न सकिएन")));
     f->focusEditor();
     QTest::keyClicks(f->editor(), QStringLiteral("typed"));
     QCOMPARE(f->controller().text(), QString());
@@ -619,7 +621,7 @@ void TstEditorScreen::unreadableFileIsReadOnlyAndNeverSaved()
 
     f->screen->switchToTab(f->path(QStringLiteral("a.tvk")));
     QVERIFY(!f->editor()->isReadOnly());
-    QVERIFY(!f->screen->findChild<QLabel *>(QStringLiteral("unreadableNotice"))->isVisible());
+    QVERIFY(!notice->isVisible());
     QCOMPARE(f->controller().text(), QStringLiteral("alpha"));
 }
 

@@ -1,6 +1,7 @@
 #include "editor_screen_fixture.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QStandardPaths>
 
 using project_fixture::readBytes;
@@ -140,13 +141,14 @@ void TstEditorScreenDisk::undecodableBytesFromOutsideMakeTheTabReadOnly()
     const QString path = f->path(QStringLiteral("a.tvk"));
     f->openTab(QStringLiteral("a.tvk"));
     f->focusEditor();
-    auto *readOnlyNotice = f->screen->findChild<QWidget *>(QStringLiteral("unreadableNotice"));
+    auto *readOnlyNotice = f->screen->findChild<QLabel *>(QStringLiteral("fileNotice"));
     QVERIFY(!readOnlyNotice->isVisible());
     const QByteArray outside("\xFF\xFE\x00l\x00e\x00k\x00h", 9);
 
     QVERIFY(writeBytes(path, outside));
 
     QTRY_VERIFY(readOnlyNotice->isVisible());
+    QVERIFY(readOnlyNotice->text().contains(QStringLiteral("पढ्न सकिएन")));
     QVERIFY(f->editor()->isReadOnly());
     QCOMPARE(f->controller().text(), QString());
     QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QStandardPaths>
+#include <QTextBlock>
 #include <QToolButton>
 
 namespace {
@@ -55,6 +56,7 @@ private slots:
     void f12GoesToTheDefinition();
     void atInThePaletteGoesToADeclaration();
     void completionFollowsTheActiveFile();
+    void eachFileKeepsItsOwnUnderlines();
     void withoutTheServerEditingGoesOn();
 
 private:
@@ -189,6 +191,27 @@ void TstEditorScreenLanguage::completionFollowsTheActiveFile()
     QCOMPARE(popup.model().item(0).label, QStringLiteral("जोड"));
     QTest::keyClick(f->editor(), Qt::Key_Return);
     QCOMPARE(f->editor()->document()->lastBlock().text(), QStringLiteral("लेख जोड"));
+}
+
+// Each tab's editor has its own document: the underlines of a file stay in
+// its editor while another is shown, and its problems stay listed.
+void TstEditorScreenLanguage::eachFileKeepsItsOwnUnderlines()
+{
+    openAndWaitForProblems(QStringLiteral("टुटेको.tvk"), true);
+    CodeEditor *broken = f->editor();
+    openAndWaitForProblems(QStringLiteral("जोड.tvk"), false);
+    CodeEditor *clean = f->editor();
+    QVERIFY(clean != broken);
+    QCOMPARE(underlined(broken), QStringList{QStringLiteral("16:$")});
+    QCOMPARE(f->screen->languageFeatures().problems().rowCount(), 1);
+
+    f->focusEditor();
+    clean->moveCursor(QTextCursor::End);
+    EditorScreenFixture::typeText(clean, QStringLiteral("$"));
+    QVERIFY(waitForUnderlines(true));
+    QCOMPARE(underlined(broken), QStringList{QStringLiteral("16:$")});
+    QTRY_COMPARE(f->screen->languageFeatures().problems().rowCount(), 2);
+    QCOMPARE(statusBar().errorCountText(), QStringLiteral("2"));
 }
 
 // Said once, however many projects fail to start it; the file is edited as

@@ -1,6 +1,6 @@
 #include "features/editor/bracket_matcher.h"
 
-#include "features/editor/document_text.h"
+#include "core/document_text.h"
 #include "features/editor/syntax_highlighter.h"
 
 #include <QHash>

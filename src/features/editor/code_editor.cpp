@@ -2,8 +2,9 @@
 
 #include "core/colors.h"
 #include "core/theme.h"
+#include "core/document_text.h"
 #include "features/editor/bracket_matcher.h"
-#include "features/editor/document_text.h"
+#include "features/editor/editor_document.h"
 #include "features/editor/editor_row_layout.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/line_number_gutter.h"
@@ -51,9 +52,11 @@ void animateScrollBar(QPointer<QPropertyAnimation> &animation, QScrollBar *bar, 
 CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_controller(&controller)
+    , m_state(&EditorDocument::of(*controller.document()))
     , m_theme(theme)
 {
-    setDocument(controller.document());
+    QTextDocument &shown = m_state->document();
+    setDocument(&shown);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(false);
@@ -69,28 +72,43 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::syncSelectionToController);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CodeEditor::restartCaretBlink);
     connect(this, &QPlainTextEdit::selectionChanged, this, &CodeEditor::syncSelectionToController);
-    connect(&controller, &HighlightController::valueChanged, this, [this] {
-        syncSelectionFromController();
-        updateBracketMarks();
-        refreshFindMarks();
-    });
+    connect(&controller, &HighlightController::valueChanged, this, &CodeEditor::onControllerValueChanged);
     connect(&controller, &HighlightController::findChanged, this, &CodeEditor::refreshFindMarks);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CodeEditor::refreshFindMarks);
     connect(&theme, &Theme::changed, this, &CodeEditor::applyTheme);
-    // The controller owns the document: when it goes first, the view lets go
-    // of the document before it is deleted and stays empty.
-    connect(&controller, &QObject::destroyed, this, [this] {
+    // When the document goes first (its owner went), the view lets go of it
+    // and stays empty.
+    connect(&shown, &QObject::destroyed, this, [this] {
         setDocument(nullptr);
         setReadOnly(true);
     });
 
     applyTheme();
+    onControllerValueChanged();
+    const QPoint scrolled = m_state->scrollPosition();
+    horizontalScrollBar()->setValue(scrolled.x());
+    verticalScrollBar()->setValue(scrolled.y());
+}
+
+CodeEditor::~CodeEditor()
+{
+    if (m_state)
+        m_state->setScrollPosition({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+}
+
+bool CodeEditor::isCurrent() const
+{
+    return m_controller && m_state && m_controller->document() == &m_state->document();
+}
+
+void CodeEditor::onControllerValueChanged()
+{
+    if (!isCurrent())
+        return;
     syncSelectionFromController();
     updateBracketMarks();
     refreshFindMarks();
 }
-
-CodeEditor::~CodeEditor() = default;
 
 QWidget *CodeEditor::gutter() const
 {
@@ -212,17 +230,25 @@ void CodeEditor::keyPressEvent(QKeyEvent *event)
     syncSelectionToController();
 }
 
+// Only the lines of the selection are read and rewritten: a Tab costs the
+// same in a large file as in a small one.
 void CodeEditor::handleTab(QKeyEvent *event)
 {
-    if (!m_controller || !m_controller->hasValidSelection())
+    if (!isCurrent() || !m_controller->hasValidSelection())
         return;
     const bool dedent = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
-    const QString text = m_controller->text();
-    const int start = m_controller->selectionStart();
-    const int end = m_controller->selectionEnd();
-    const auto result = dedent ? text_edits::dedentEdit(text, start, end) : text_edits::indentEdit(text, start, end);
-    if (result)
-        m_controller->setValue(text_edits::applyTextEdits(text, result->edits), result->base, result->extent);
+    const int from = document()->findBlock(m_controller->selectionStart()).position();
+    const QTextBlock last = document()->findBlock(m_controller->selectionEnd());
+    const QString lines = m_controller->textRange(from, last.position() + last.length() - 1);
+    const int start = m_controller->selectionStart() - from;
+    const int end = m_controller->selectionEnd() - from;
+    const auto result = dedent ? text_edits::dedentEdit(lines, start, end) : text_edits::indentEdit(lines, start, end);
+    if (!result)
+        return;
+    QList<text_edits::TextEdit> edits = result->edits;
+    for (text_edits::TextEdit &edit : edits)
+        edit.start += from;
+    m_controller->applyEdits(edits, result->base + from, result->extent + from);
 }
 
 void CodeEditor::mousePressEvent(QMouseEvent *event)
@@ -379,9 +405,7 @@ QMimeData *CodeEditor::createMimeDataFromSelection() const
 
 void CodeEditor::syncSelectionToController()
 {
-    if (m_syncing)
-        return;
-    if (!m_controller)
+    if (m_syncing || !isCurrent())
         return;
     const QTextCursor cursor = textCursor();
     m_syncing = true;
@@ -391,7 +415,7 @@ void CodeEditor::syncSelectionToController()
 
 void CodeEditor::syncSelectionFromController()
 {
-    if (m_syncing || !m_controller)
+    if (m_syncing || !isCurrent())
         return;
     QTextCursor cursor = textCursor();
     m_syncing = true;
@@ -409,12 +433,13 @@ void CodeEditor::syncSelectionFromController()
     m_syncing = false;
 }
 
+// Only the marks on screen become extra selections, found on those lines alone.
 void CodeEditor::refreshFindMarks()
 {
+    if (!isCurrent())
+        return;
     QList<QTextEdit::ExtraSelection> selections;
-    const QList<TextRange> marks = m_controller ? m_controller->findMarks() : QList<TextRange>();
-    if (!marks.isEmpty()) {
-        // Only the marks on screen become extra selections.
+    if (!m_controller->findQuery().isEmpty()) {
         const QTextBlock first = firstVisibleBlock();
         QTextBlock last = first;
         const qreal bottom = viewport()->height();
@@ -424,10 +449,9 @@ void CodeEditor::refreshFindMarks()
                 break;
         }
         const int visibleStart = first.isValid() ? first.position() : 0;
-        const int visibleEnd = last.isValid() ? last.position() + last.length() : 0;
-        auto mark = std::lower_bound(marks.cbegin(), marks.cend(), visibleStart,
-                                     [](const TextRange &range, int offset) { return range.end <= offset; });
-        for (; mark != marks.cend() && mark->start < visibleEnd; ++mark) {
+        const int visibleEnd = last.isValid() ? last.position() + last.length() - 1 : 0;
+        const QList<TextRange> marks = m_controller->findMarks(visibleStart, visibleEnd);
+        for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark) {
             QTextEdit::ExtraSelection selection;
             selection.cursor = QTextCursor(document());
             selection.cursor.setPosition(mark->start);
@@ -454,7 +478,7 @@ void CodeEditor::refreshFindMarks()
 void CodeEditor::updateBracketMarks()
 {
     m_bracketMarks.clear();
-    if (!m_controller || !m_controller->highlightSyntax() || !m_controller->hasValidSelection()
+    if (!isCurrent() || !m_controller->highlightSyntax() || !m_controller->hasValidSelection()
         || m_controller->selectionBase() != m_controller->selectionExtent())
         return;
     if (const std::optional<BracketPair> pair = bracket_matcher::matchBracket(*document(), m_controller->selectionExtent()))

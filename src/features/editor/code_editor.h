@@ -7,13 +7,19 @@
 #include <QRgb>
 #include <QTextCursor>
 
+class EditorDocument;
 class HighlightController;
 class QPainter;
 class LineNumberGutter;
 class QPropertyAnimation;
 class Theme;
 
-// QPlainTextEdit on controller.document(), gutter child, soft tabs, selection kept in sync with the controller both ways.
+// A QPlainTextEdit on one document for its whole life (the one the controller
+// shows when the editor is made), with a gutter, soft tabs, find and bracket
+// marks. While its document is the controller's, the selection is kept in
+// sync with the controller both ways. The workspace keeps one editor per open
+// tab, so a tab switch only brings another editor to the front; an editor
+// that goes leaves its scroll position with its document.
 class CodeEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -69,6 +75,9 @@ private:
     void updateGutterGeometry();
     void onBlockCountChanged();
     void onUpdateRequest(const QRect &rect, int dy);
+    // The controller shows this editor's document.
+    bool isCurrent() const;
+    void onControllerValueChanged();
     void handleTab(QKeyEvent *event);
     void syncSelectionToController();
     void syncSelectionFromController();
@@ -79,6 +88,7 @@ private:
     void paintUnderlines(QPainter &painter, const QRect &area) const;
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
+    QPointer<EditorDocument> m_state;           // null once the document is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
     QList<QTextCursor> m_underlines;
     Theme &m_theme;

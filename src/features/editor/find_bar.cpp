@@ -119,11 +119,12 @@ QString FindBar::replaceText() const
     return m_replaceField->text();
 }
 
-void FindBar::setState(bool replaceMode, int matchIndex, int matchCount)
+void FindBar::setState(bool replaceMode, int matchIndex, int matchCount, bool counting)
 {
     m_replaceMode = replaceMode;
     m_matchCount = matchCount;
-    m_counter->setText(QStringLiteral("%1/%2").arg(matchIndex).arg(matchCount));
+    m_counting = counting;
+    m_counter->setText(QStringLiteral("%1/%2%3").arg(matchIndex).arg(matchCount).arg(counting ? QStringLiteral("…") : QString()));
     m_replaceRow->setVisible(replaceMode);
     m_toggleReplace->setToolTip(replaceMode ? QStringLiteral("बदल मोड बन्द") : QStringLiteral("बदल मोड"));
     applyStateColors();
@@ -167,7 +168,7 @@ void FindBar::applyStateColors()
 {
     setGlyph(m_toggleReplace, colors::of(m_replaceMode ? colors::accent : colors::iconGrey));
     m_counter->setStyleSheet(
-        QStringLiteral("color: %1;").arg(colors::css(m_matchCount == 0 ? colors::errorText : counterGrey)));
+        QStringLiteral("color: %1;").arg(colors::css(m_matchCount == 0 && !m_counting ? colors::errorText : counterGrey)));
 }
 
 void FindBar::setGlyph(QToolButton *button, const QColor &color)

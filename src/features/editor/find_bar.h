@@ -21,7 +21,8 @@ public:
 
     QString findText() const;
     QString replaceText() const;
-    void setState(bool replaceMode, int matchIndex, int matchCount);
+    // While counting, the count is of the matches found so far ("1/240…").
+    void setState(bool replaceMode, int matchIndex, int matchCount, bool counting = false);
     void focusFindField();
 
     QLineEdit *findField() const { return m_findField; }
@@ -48,6 +49,7 @@ private:
     Theme &m_theme;
     bool m_replaceMode = false;
     int m_matchCount = 0;
+    bool m_counting = false;
     QLabel *m_searchIcon = nullptr;
     QLineEdit *m_findField = nullptr;
     QLabel *m_counter = nullptr;

@@ -1,6 +1,20 @@
 #include "features/editor/find_session.h"
 
+#include "core/document_text.h"
 #include "features/editor/find_bar.h"
+
+#include <QElapsedTimer>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// The longest stretch of replacing in one event-loop turn.
+constexpr int replaceSliceMs = 8;
+
+} // namespace
 
 FindSession::FindSession(HighlightController &controller, FindBar &bar, QObject *parent)
     : QObject(parent)
@@ -14,7 +28,16 @@ FindSession::FindSession(HighlightController &controller, FindBar &bar, QObject 
     connect(&m_bar, &FindBar::replaceAllRequested, this, &FindSession::replaceAll);
     connect(&m_bar, &FindBar::toggleReplaceRequested, this, &FindSession::toggleReplaceMode);
     connect(&m_bar, &FindBar::closeRequested, this, &FindSession::closeFind);
+    connect(&m_search, &DocumentSearch::progressed, this, &FindSession::onSearchProgressed);
+    m_replaceContinuation.setSingleShot(true);
+    m_replaceContinuation.setInterval(0);
+    connect(&m_replaceContinuation, &QTimer::timeout, this, &FindSession::continueReplacing);
     showState();
+}
+
+bool FindSession::isReplacing(const QTextDocument *document) const
+{
+    return m_replaceDocument && m_replaceDocument == document;
 }
 
 void FindSession::openFind(bool replace)
@@ -33,14 +56,36 @@ void FindSession::onFindQueryChanged()
         updateMatchInfo();
 }
 
+// The first match of the whole text is selected as soon as it is found; the
+// counting goes on in later turns.
 void FindSession::updateMatchInfo()
 {
     const QString query = m_bar.findText();
-    const QList<TextRange> matches = HighlightController::findOccurrences(m_controller.text(), query);
-    setCounter(matches.isEmpty() ? 0 : 1, static_cast<int>(matches.size()));
-    m_controller.setFindMatches(query, matches);
-    if (!matches.isEmpty())
+    m_search.start(m_controller.document(), query);
+    m_firstMatchPending = true;
+    m_matchIndex = 0;
+    m_controller.setFindMatches(query, m_search.matches().mid(0, 1));
+    onSearchProgressed();
+}
+
+void FindSession::onSearchProgressed()
+{
+    const QList<TextRange> &matches = m_search.matches();
+    // Only while its document is still the one on screen.
+    if (m_firstMatchPending && !matches.isEmpty() && m_search.isCurrent(m_controller.document(), m_bar.findText())) {
+        m_matchIndex = 1;
         selectMatch(matches.first());
+    }
+    if (!matches.isEmpty() || m_search.isComplete())
+        m_firstMatchPending = false;
+    setCounter(m_matchIndex, int(matches.size()));
+}
+
+void FindSession::ensureSearch(const QString &query)
+{
+    m_firstMatchPending = false;
+    if (!m_search.isCurrent(m_controller.document(), query))
+        m_search.start(m_controller.document(), query);
 }
 
 void FindSession::selectMatch(TextRange match)
@@ -50,30 +95,46 @@ void FindSession::selectMatch(TextRange match)
     emit revealRequested(match.start);
 }
 
+// Searches on only as far as the answer needs: up to the next match, or up
+// to the caret going backward; wrapping around needs the whole text.
 void FindSession::findNext(bool forward)
 {
     const QString query = m_bar.findText();
     if (query.isEmpty())
         return;
-    const QList<TextRange> matches = HighlightController::findOccurrences(m_controller.text(), query);
+    ensureSearch(query);
+    const QList<TextRange> &matches = m_search.matches();
+    const int reference = m_controller.hasValidSelection() ? m_controller.selectionStart() : 0;
+    qsizetype chosen = -1;
+    if (forward) {
+        const auto firstAfter = [&] {
+            return std::upper_bound(matches.cbegin(), matches.cend(), reference,
+                                    [](int offset, TextRange m) { return offset < m.start; })
+                   - matches.cbegin();
+        };
+        qsizetype after = firstAfter();
+        while (after == matches.size() && !m_search.isComplete()) {
+            m_search.searchFor(DocumentSearch::sliceMs);
+            after = firstAfter();
+        }
+        chosen = after < matches.size() ? after : 0;
+    } else {
+        while (!m_search.isComplete() && m_search.searchedTo() < reference)
+            m_search.searchFor(DocumentSearch::sliceMs);
+        chosen = std::partition_point(matches.cbegin(), matches.cend(), [reference](TextRange m) { return m.end < reference; })
+                 - matches.cbegin() - 1;
+        if (chosen < 0) {
+            m_search.searchFor(-1);
+            chosen = matches.size() - 1;
+        }
+    }
     if (matches.isEmpty()) {
         m_controller.setFindMatches(query, {});
         setCounter(0, 0);
         return;
     }
-    const int reference = m_controller.hasValidSelection() ? m_controller.selectionStart() : 0;
-    qsizetype chosen = -1;
-    if (forward) {
-        const auto after = std::find_if(matches.cbegin(), matches.cend(),
-                                        [reference](TextRange m) { return m.start > reference; });
-        chosen = after == matches.cend() ? 0 : after - matches.cbegin();
-    } else {
-        const auto before = std::find_if(matches.crbegin(), matches.crend(),
-                                         [reference](TextRange m) { return m.end < reference; });
-        chosen = before == matches.crend() ? matches.size() - 1 : matches.crend() - before - 1;
-    }
     selectMatch(matches.at(chosen));
-    setCounter(static_cast<int>(chosen) + 1, static_cast<int>(matches.size()));
+    setCounter(int(chosen) + 1, int(matches.size()));
 }
 
 void FindSession::replaceCurrent()
@@ -83,40 +144,103 @@ void FindSession::replaceCurrent()
         return;
     const int start = m_controller.selectionStart();
     const int end = m_controller.selectionEnd();
-    const QString text = m_controller.text();
-    if (start == end || QStringView(text).mid(start, end - start) != query)
+    if (start == end || m_controller.textRange(start, end) != query)
         return;
     const QString replacement = m_bar.replaceText();
-    const QString replaced = text.left(start) + replacement + text.mid(start + query.size());
     const int caret = start + static_cast<int>(replacement.size());
-    m_controller.setValue(replaced, caret, caret);
+    m_controller.applyEdits({{start, end - start, replacement}}, caret, caret);
     findNext(true);
 }
 
+// Every match, from the last to the first so that the offsets found stay
+// true, a few milliseconds per event-loop turn, joined into one undo step.
 void FindSession::replaceAll()
 {
     const QString query = m_bar.findText();
-    if (query.isEmpty())
+    if (query.isEmpty() || m_replaceDocument)
         return;
-    const QString text = m_controller.text();
-    const QList<TextRange> matches = HighlightController::findOccurrences(text, query);
-    if (!matches.isEmpty()) {
-        const QString replacement = m_bar.replaceText();
-        QString replaced;
-        replaced.reserve(text.size() + matches.size() * (replacement.size() - query.size()));
-        qsizetype from = 0;
-        for (const TextRange match : matches) {
-            replaced.append(QStringView(text).mid(from, match.start - from));
-            replaced.append(replacement);
-            from = match.end;
-        }
-        replaced.append(QStringView(text).mid(from));
-        // One value: the whole replacement is one undo step.
-        m_controller.setValue(replaced, -1, -1);
+    m_replaceDocument = m_controller.document();
+    m_replaceQuery = query;
+    m_replacement = document_text::toDocument(m_bar.replaceText());
+    m_replaceSearch.start(m_replaceDocument, query);
+    m_replaceNext = -1;
+    m_replaced = 0;
+    m_replaceStarted = false;
+    // Any other edit meanwhile would move the text under the offsets found:
+    // the job stops there, with what it replaced so far as its undo step.
+    connect(m_replaceDocument, &QTextDocument::contentsChange, this, [this] {
+        if (!m_replacingNow)
+            m_replaceNext = -1;
+    });
+    emit replacingChanged();
+    continueReplacing();
+}
+
+void FindSession::continueReplacing()
+{
+    if (!m_replaceDocument) {
+        finishReplacing();
+        return;
     }
-    updateMatchInfo();
-    if (!matches.isEmpty())
-        emit replacedAll(static_cast<int>(matches.size()));
+    if (!m_replaceStarted) {
+        if (!m_replaceSearch.isCurrent(m_replaceDocument, m_replaceQuery))
+            m_replaceSearch.start(m_replaceDocument, m_replaceQuery);
+        m_replaceSearch.searchFor(replaceSliceMs);
+        if (!m_replaceSearch.isComplete()) {
+            m_replaceContinuation.start();
+            return;
+        }
+        m_replaceNext = m_replaceSearch.matches().size() - 1;
+    }
+    if (m_replaceNext >= 0)
+        replaceSlice();
+    if (m_replaceNext >= 0)
+        m_replaceContinuation.start();
+    else
+        finishReplacing();
+}
+
+void FindSession::replaceSlice()
+{
+    const QList<TextRange> &matches = m_replaceSearch.matches();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    m_replacingNow = true;
+    QTextCursor cursor(m_replaceDocument);
+    if (m_replaceStarted)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    m_replaceStarted = true;
+    for (int edits = 1; m_replaceNext >= 0; ++edits) {
+        const TextRange match = matches.at(m_replaceNext--);
+        cursor.setPosition(match.start);
+        cursor.setPosition(match.end, QTextCursor::KeepAnchor);
+        cursor.insertText(m_replacement);
+        ++m_replaced;
+        if (edits % 64 == 0 && elapsed.elapsed() >= replaceSliceMs)
+            break;
+    }
+    cursor.endEditBlock();
+    m_replacingNow = false;
+}
+
+void FindSession::finishReplacing()
+{
+    const int count = m_replaced;
+    const bool onScreen = m_replaceDocument && m_replaceDocument == m_controller.document();
+    if (m_replaceDocument)
+        disconnect(m_replaceDocument, nullptr, this, nullptr);
+    m_replaceDocument.clear();
+    m_replaceStarted = false;
+    m_replaceNext = -1;
+    emit replacingChanged();
+    if (onScreen) {
+        m_controller.setSelection(-1, -1);
+        updateMatchInfo();
+    }
+    if (count > 0)
+        emit replacedAll(count);
 }
 
 void FindSession::toggleReplaceMode()
@@ -130,6 +254,7 @@ void FindSession::closeFind()
     if (!m_showFind)
         return;
     m_controller.clearFind();
+    m_search.start(nullptr, QString());
     m_showFind = false;
     m_replaceMode = false;
     m_matchIndex = 0;
@@ -147,6 +272,6 @@ void FindSession::setCounter(int index, int count)
 
 void FindSession::showState()
 {
-    m_bar.setState(m_replaceMode, m_matchIndex, m_matchCount);
+    m_bar.setState(m_replaceMode, m_matchIndex, m_matchCount, !m_search.isComplete());
     m_bar.setVisible(m_showFind);
 }

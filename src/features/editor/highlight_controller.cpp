@@ -1,99 +1,83 @@
 #include "features/editor/highlight_controller.h"
 
-#include "features/editor/document_text.h"
-#include "features/editor/editor_row_layout.h"
+#include "core/document_text.h"
+#include "features/editor/document_highlighter.h"
+#include "features/editor/editor_document.h"
 
 #include <QTextBlock>
-#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 
 #include <algorithm>
-#include <array>
-#include <limits>
-
-namespace {
-
-// Block state of a block whose text changed but whose colouring was put off
-// to a later time slice. It differs from every ScanState, so colouring the
-// block later always carries on into the next block.
-constexpr int deferredBlockState = -2;
-
-ScanState scanStateOf(int blockState)
-{
-    switch (blockState) {
-    case int(ScanState::blockComment):
-        return ScanState::blockComment;
-    case int(ScanState::doubleQuotedString):
-        return ScanState::doubleQuotedString;
-    case int(ScanState::singleQuotedString):
-        return ScanState::singleQuotedString;
-    default:
-        return ScanState::normal;
-    }
-}
-
-const QTextCharFormat &formatOf(TokenClass tokenClass)
-{
-    static const auto formats = [] {
-        std::array<QTextCharFormat, int(TokenClass::plain) + 1> all;
-        for (int i = 0; i < int(all.size()); ++i)
-            all[i].setForeground(QColor::fromRgba(TarvikSyntaxHighlighter::colorOf(TokenClass(i))));
-        return all;
-    }();
-    return formats[int(tokenClass)];
-}
-
-// The stand-in for a carriage return inside a line is drawn invisibly.
-const QTextCharFormat &standInFormat()
-{
-    static const QTextCharFormat format = [] {
-        QTextCharFormat f;
-        f.setForeground(Qt::transparent);
-        return f;
-    }();
-    return format;
-}
-
-} // namespace
 
 HighlightController::HighlightController(QObject *parent)
-    : QSyntaxHighlighter(parent)
+    : QObject(parent)
+    , m_ownDocument(new QTextDocument(this))
+    , m_state(&EditorDocument::of(*m_ownDocument))
 {
-    // The document is a child so that it outlives ~QSyntaxHighlighter, which detaches from it.
-    m_document = new QTextDocument(this);
-    m_document->setDocumentLayout(new EditorRowLayout(m_document));
-    // Connected before the highlighter's own handler, so each colouring pass
-    // knows which blocks have new text.
-    connect(m_document, &QTextDocument::contentsChange, this, &HighlightController::onContentsChange);
-    setDocument(m_document);
-    connect(m_document, &QTextDocument::contentsChanged, this, &HighlightController::onContentsChanged);
-    m_continuation.setSingleShot(true);
-    connect(&m_continuation, &QTimer::timeout, this, &HighlightController::continueHighlighting);
+    connectDocument();
 }
 
 HighlightController::~HighlightController()
 {
-    // The document outlives this part of the object (it is deleted as a
+    // Its own document outlives this part of the object (it is deleted as a
     // child): its last signals must not reach members that are gone.
-    disconnect(m_document, nullptr, this, nullptr);
+    disconnect(document(), nullptr, this, nullptr);
+}
+
+QTextDocument *HighlightController::document() const
+{
+    return &m_state->document();
+}
+
+void HighlightController::setDocument(QTextDocument *document)
+{
+    QTextDocument *shown = document ? document : m_ownDocument;
+    if (shown == this->document())
+        return;
+    disconnect(this->document(), nullptr, this, nullptr);
+    m_state = &EditorDocument::of(*shown);
+    m_textChanged = false;
+    connectDocument();
+    emit documentChanged();
+    emit valueChanged();
+}
+
+void HighlightController::connectDocument()
+{
+    QTextDocument *shown = document();
+    connect(shown, &QTextDocument::contentsChange, this, [this] { m_textChanged = true; });
+    connect(shown, &QTextDocument::contentsChanged, this, &HighlightController::onContentsChanged);
+    if (shown != m_ownDocument) {
+        // A buffer that goes while on screen leaves the empty document shown.
+        connect(shown, &QObject::destroyed, this, [this] {
+            m_state = &EditorDocument::of(*m_ownDocument);
+            m_textChanged = false;
+            connectDocument();
+            emit documentChanged();
+            emit valueChanged();
+        });
+    }
+}
+
+DocumentHighlighter &HighlightController::highlighter() const
+{
+    return m_state->highlighter();
 }
 
 QString HighlightController::text() const
 {
-    if (!m_textValid) {
-        m_text = document_text::fromDocument(*m_document);
-        m_textValid = true;
-    }
-    return m_text;
+    return document_text::fromDocument(*document());
 }
 
 void HighlightController::setText(const QString &text)
 {
     ++m_batchDepth;
-    m_selection = QTextCursor();
-    m_document->setPlainText(document_text::toDocument(text));
-    m_selection = QTextCursor();
+    highlighter().beginCommand();
+    m_state->setSelection(QTextCursor());
+    document()->setPlainText(document_text::toDocument(text));
+    m_state->setSelection(QTextCursor());
+    highlighter().endCommand();
     --m_batchDepth;
     m_textChanged = false;
     emit valueChanged();
@@ -101,46 +85,46 @@ void HighlightController::setText(const QString &text)
 
 int HighlightController::selectionBase() const
 {
-    return m_selection.isNull() ? -1 : m_selection.anchor();
+    return m_state->selection().isNull() ? -1 : m_state->selection().anchor();
 }
 
 int HighlightController::selectionExtent() const
 {
-    return m_selection.isNull() ? -1 : m_selection.position();
+    return m_state->selection().isNull() ? -1 : m_state->selection().position();
 }
 
 int HighlightController::selectionStart() const
 {
-    return m_selection.isNull() ? -1 : m_selection.selectionStart();
+    return m_state->selection().isNull() ? -1 : m_state->selection().selectionStart();
 }
 
 int HighlightController::selectionEnd() const
 {
-    return m_selection.isNull() ? -1 : m_selection.selectionEnd();
+    return m_state->selection().isNull() ? -1 : m_state->selection().selectionEnd();
 }
 
 bool HighlightController::hasValidSelection() const
 {
-    return !m_selection.isNull();
+    return !m_state->selection().isNull();
 }
 
 void HighlightController::setSelection(int base, int extent)
 {
-    const int length = m_document->characterCount() - 1;
+    const int end = length();
     const bool valid = base >= 0 && extent >= 0;
     if (valid) {
-        base = std::min(base, length);
-        extent = std::min(extent, length);
+        base = std::min(base, end);
+        extent = std::min(extent, end);
     }
     if (valid == hasValidSelection() && (!valid || (base == selectionBase() && extent == selectionExtent())))
         return;
     if (valid) {
-        QTextCursor cursor(m_document);
+        QTextCursor cursor(document());
         cursor.setPosition(base);
         cursor.setPosition(extent, QTextCursor::KeepAnchor);
-        m_selection = cursor;
+        m_state->setSelection(cursor);
     } else {
-        m_selection = QTextCursor();
+        m_state->setSelection(QTextCursor());
     }
     if (m_batchDepth == 0)
         emit valueChanged();
@@ -149,24 +133,32 @@ void HighlightController::setSelection(int base, int extent)
 void HighlightController::setValue(const QString &newText, int base, int extent)
 {
     const QString old = text();
-    const qsizetype shorter = std::min(old.size(), newText.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && old[prefix] == newText[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
-        ++suffix;
+    const auto [prefix, suffix] = document_text::sharedEnds(old, newText);
+    QList<text_edits::TextEdit> edits;
+    if (old != newText) {
+        edits.append({int(prefix), int(old.size() - suffix - prefix),
+                      newText.mid(prefix, newText.size() - prefix - suffix)});
+    }
+    applyEdits(edits, base, extent);
+}
 
+void HighlightController::applyEdits(const QList<text_edits::TextEdit> &edits, int base, int extent)
+{
     const int oldBase = selectionBase();
     const int oldExtent = selectionExtent();
     ++m_batchDepth;
-    if (old != newText) {
-        QTextCursor cursor(m_document);
+    if (!edits.isEmpty()) {
+        highlighter().beginCommand();
+        QTextCursor cursor(document());
         cursor.beginEditBlock();
-        cursor.setPosition(int(prefix));
-        cursor.setPosition(int(old.size() - suffix), QTextCursor::KeepAnchor);
-        cursor.insertText(document_text::toDocument(newText.mid(prefix, newText.size() - prefix - suffix)));
+        // From the last to the first, so that earlier offsets stay valid.
+        for (auto edit = edits.crbegin(); edit != edits.crend(); ++edit) {
+            cursor.setPosition(edit->start);
+            cursor.setPosition(edit->start + edit->removed, QTextCursor::KeepAnchor);
+            cursor.insertText(document_text::toDocument(edit->inserted));
+        }
         cursor.endEditBlock();
+        highlighter().endCommand();
     }
     setSelection(base, extent);
     --m_batchDepth;
@@ -178,23 +170,44 @@ void HighlightController::setValue(const QString &newText, int base, int extent)
 
 CaretPosition HighlightController::caretPosition(int offset) const
 {
-    const int position = std::clamp(offset, 0, m_document->characterCount() - 1);
-    const QTextBlock block = m_document->findBlock(position);
+    const int position = std::clamp(offset, 0, length());
+    const QTextBlock block = document()->findBlock(position);
     return CaretPosition{block.blockNumber() + 1, position - block.position() + 1};
+}
+
+int HighlightController::lineCount() const
+{
+    return document()->blockCount();
+}
+
+int HighlightController::lineStart(int line) const
+{
+    return document()->findBlockByNumber(std::clamp(line, 1, lineCount()) - 1).position();
+}
+
+int HighlightController::length() const
+{
+    return document()->characterCount() - 1;
+}
+
+QString HighlightController::textRange(int from, int to) const
+{
+    QTextCursor cursor(document());
+    cursor.setPosition(std::clamp(from, 0, length()));
+    cursor.setPosition(std::clamp(to, 0, length()), QTextCursor::KeepAnchor);
+    return document_text::fromDocumentText(cursor.selectedText());
 }
 
 bool HighlightController::highlightSyntax() const
 {
-    return m_highlightSyntax;
+    return highlighter().highlightSyntax();
 }
 
 void HighlightController::setHighlightSyntax(bool on)
 {
-    if (m_highlightSyntax == on)
+    if (highlightSyntax() == on)
         return;
-    m_highlightSyntax = on;
-    rehighlightAll();
-    invalidateFindMarks();
+    highlighter().setHighlightSyntax(on);
     if (!m_findQuery.isEmpty())
         emit findChanged();
 }
@@ -221,10 +234,8 @@ void HighlightController::setFindMatches(const QString &query, const QList<TextR
     const TextRange first = matches.isEmpty() ? TextRange{} : matches.first();
     m_currentMatchStart = first.start;
     m_currentMatchEnd = first.end;
-    if (queryChanged) {
-        invalidateFindMarks();
+    if (queryChanged)
         emit findChanged();
-    }
 }
 
 void HighlightController::setCurrentMatch(int start, int end)
@@ -243,7 +254,6 @@ void HighlightController::clearFind()
     m_findQuery.clear();
     m_currentMatchStart = -1;
     m_currentMatchEnd = -1;
-    invalidateFindMarks();
     emit findChanged();
 }
 
@@ -260,201 +270,38 @@ QList<TextRange> HighlightController::findOccurrences(const QString &text, const
     return occurrences;
 }
 
-const QList<TextRange> &HighlightController::findMarks() const
+// A query without a line break never spans two lines, so the whole-text
+// search, which never lets occurrences overlap, starts afresh at each line:
+// the lines can be searched on their own.
+QList<TextRange> HighlightController::findMarks(int from, int to) const
 {
-    if (!m_findMarksValid) {
-        m_findMarks = m_highlightSyntax && !m_findQuery.isEmpty() ? findOccurrences(text(), m_findQuery)
-                                                                   : QList<TextRange>();
-        m_findMarksValid = true;
-    }
-    return m_findMarks;
-}
-
-bool HighlightController::isHighlightPending() const
-{
-    return !m_resume.isEmpty();
-}
-
-void HighlightController::highlightBlock(const QString &blockText)
-{
-    beginSliceIfNeeded();
-    const bool textChanged = currentBlock().position() <= m_editedUpTo;
-    if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
-        deferBlock(textChanged);
-        return;
-    }
-    ++m_blocksInSlice;
-    ++m_highlightedBlocks;
-
-    const qsizetype standIn = blockText.indexOf(document_text::carriageReturnStandIn);
-    if (m_highlightSyntax)
-        colourTokens(blockText, standIn >= 0);
-    else
-        setCurrentBlockState(int(ScanState::normal));
-    if (standIn >= 0) {
-        for (qsizetype i = standIn; i < blockText.size(); ++i) {
-            if (blockText[i] == document_text::carriageReturnStandIn)
-                setFormat(int(i), 1, standInFormat());
+    QList<TextRange> marks;
+    if (!highlightSyntax() || m_findQuery.isEmpty())
+        return marks;
+    const QTextBlock first = document()->findBlock(std::clamp(from, 0, length()));
+    const QTextBlock last = document()->findBlock(std::clamp(to, 0, length()));
+    if (m_findQuery.contains(u'\n')) {
+        const int end = last.position() + last.length();
+        for (const TextRange match : findOccurrences(text(), m_findQuery)) {
+            if (match.end > first.position() && match.start < end)
+                marks.append(match);
         }
+        return marks;
     }
-}
-
-void HighlightController::colourTokens(const QString &blockText, bool hasStandIn)
-{
-    m_tokens.clear();
-    const bool lastLine = !currentBlock().next().isValid();
-    const ScanState entry = scanStateOf(previousBlockState());
-    ScanState exit;
-    if (hasStandIn) {
-        QString line = blockText;
-        line.replace(document_text::carriageReturnStandIn, u'\r');
-        exit = TarvikSyntaxHighlighter::highlightLine(line, entry, lastLine, m_tokens);
-    } else {
-        exit = TarvikSyntaxHighlighter::highlightLine(blockText, entry, lastLine, m_tokens);
+    const QString query = document_text::toDocument(m_findQuery);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        for (qsizetype at = line.indexOf(query); at >= 0; at = line.indexOf(query, at + query.size()))
+            marks.append(TextRange{block.position() + int(at), block.position() + int(at + query.size())});
+        if (block == last)
+            break;
     }
-    for (const Token &token : std::as_const(m_tokens)) {
-        if (token.tokenClass != TokenClass::plain)
-            setFormat(token.start, token.length, formatOf(token.tokenClass));
-    }
-    setCurrentBlockState(int(exit));
-}
-
-// Puts the current block off to the next time slice. A block with new text is
-// marked deferred (its colours are unknown); a block that is only reached
-// because the state above it changed keeps its old colours and state, so the
-// chain of re-coloured blocks stops here for now.
-void HighlightController::deferBlock(bool textChanged)
-{
-    const QTextBlock block = currentBlock();
-    if (textChanged) {
-        setCurrentBlockState(deferredBlockState);
-    } else {
-        const auto oldFormats = block.layout()->formats();
-        for (const QTextLayout::FormatRange &range : oldFormats)
-            setFormat(range.start, range.length, range.format);
-    }
-    // One resume point per run of deferred blocks: colouring the first one
-    // carries on through the rest, since each of them changes state.
-    if (block.blockNumber() != m_lastDeferredBlock + 1) {
-        QTextCursor resume(m_document);
-        resume.setPosition(block.position());
-        m_resume.append(resume);
-    }
-    m_lastDeferredBlock = block.blockNumber();
-    scheduleContinuation();
-}
-
-void HighlightController::beginSliceIfNeeded()
-{
-    if (m_sliceActive)
-        return;
-    m_sliceActive = true;
-    m_blocksInSlice = 0;
-    m_slice.start();
-    // The slice lasts until control returns to the event loop.
-    QMetaObject::invokeMethod(this, [this] { m_sliceActive = false; }, Qt::QueuedConnection);
-}
-
-// Runs of deferred blocks are told apart by block number only within one
-// colouring pass: an edit between passes may renumber the blocks.
-void HighlightController::beginPass()
-{
-    m_lastDeferredBlock = std::numeric_limits<int>::min();
-}
-
-// While the user types, the rest of the colouring waits for a pause, so that
-// no key waits behind a time slice.
-void HighlightController::scheduleContinuation()
-{
-    const bool typing = m_sinceEdit.isValid() && m_sinceEdit.elapsed() < m_typingPauseMs;
-    if (typing)
-        m_continuation.start(m_typingPauseMs);
-    else if (!m_continuation.isActive())
-        m_continuation.start(0);
-}
-
-void HighlightController::continueHighlighting()
-{
-    QList<QTextCursor> resume;
-    resume.swap(m_resume);
-    std::sort(resume.begin(), resume.end(),
-              [](const QTextCursor &a, const QTextCursor &b) { return a.position() < b.position(); });
-    m_sliceActive = false;
-    beginSliceIfNeeded();
-    m_formatting = true;
-    for (const QTextCursor &cursor : std::as_const(resume)) {
-        if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
-            m_resume.append(cursor);
-        } else {
-            beginPass();
-            rehighlightBlock(cursor.block());
-        }
-    }
-    m_formatting = false;
-    if (!m_resume.isEmpty())
-        scheduleContinuation();
-}
-
-void HighlightController::rehighlightAll()
-{
-    m_formatting = true;
-    beginPass();
-    m_editedUpTo = std::numeric_limits<int>::max();
-    rehighlight();
-    m_editedUpTo = -1;
-    m_formatting = false;
-}
-
-void HighlightController::invalidateFindMarks()
-{
-    m_findMarksValid = false;
-    m_findMarks.clear();
-}
-
-void HighlightController::onContentsChange(int from, int charsRemoved, int charsAdded)
-{
-    if (m_formatting)
-        return;
-    beginPass();
-    m_editedUpTo = from + charsAdded;
-    followContentsChange(from, charsRemoved, charsAdded);
-    // Typing in the view; a new text or a command colours at once.
-    if (m_batchDepth == 0) {
-        m_sinceEdit.start();
-        if (m_continuation.isActive())
-            scheduleContinuation();
-    }
-    m_textChanged = true;
-    invalidateFindMarks();
-}
-
-// Keeps text() in step with the document by converting only the changed
-// stretch, so a keystroke costs no pass over the whole file. Counts that do not
-// add up (the document reports whole-document changes one too long) make
-// text() convert the whole document once more.
-void HighlightController::followContentsChange(int from, int charsRemoved, int charsAdded)
-{
-    if (!m_textValid)
-        return;
-    const qsizetype length = m_document->characterCount() - 1;
-    if (from < 0 || charsRemoved < 0 || charsAdded < 0 || from + charsRemoved > m_text.size()
-        || m_text.size() - charsRemoved + charsAdded != length) {
-        m_textValid = false;
-        m_text.clear();
-        return;
-    }
-    QTextCursor added(m_document);
-    added.setPosition(from);
-    added.setPosition(from + charsAdded, QTextCursor::KeepAnchor);
-    m_text.replace(from, charsRemoved, document_text::fromDocumentText(added.selectedText()));
+    return marks;
 }
 
 void HighlightController::onContentsChanged()
 {
-    if (!m_textChanged)
-        return;
-    m_editedUpTo = -1;
-    if (m_batchDepth > 0)
+    if (!m_textChanged || m_batchDepth > 0)
         return;
     m_textChanged = false;
     emit valueChanged();

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "features/editor/syntax_highlighter.h"
+#include "features/editor/text_edits.h"
 
-#include <QElapsedTimer>
 #include <QList>
+#include <QObject>
 #include <QRgb>
 #include <QString>
-#include <QSyntaxHighlighter>
-#include <QTextCursor>
-#include <QTimer>
 
+class DocumentHighlighter;
+class EditorDocument;
 class QTextDocument;
 
 struct TextRange
@@ -28,10 +27,14 @@ struct CaretPosition
     friend bool operator==(CaretPosition, CaretPosition) = default;
 };
 
-// The editor's text (it owns a QTextDocument with a QPlainTextDocumentLayout), its selection
-// (base/extent; -1/-1 = invalid, e.g. right after setText until the caret is placed), the token
-// colours (QSyntaxHighlighter) and the find state.
-class HighlightController : public QSyntaxHighlighter
+// The editor's controller over the document on screen: a file's buffer, or an
+// empty document of its own while no file is shown. It reads and sets that
+// document's text and selection (base/extent; -1/-1 = invalid: a document
+// shown for the first time, or after setText, until the caret is placed),
+// switches its colouring on and off, and holds the find state. Selection and
+// colours stay with each document (EditorDocument), so a document shown
+// again has them back.
+class HighlightController : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +45,14 @@ public:
     explicit HighlightController(QObject *parent = nullptr);
     ~HighlightController() override;
 
-    QString text() const;
+    QTextDocument *document() const;
+    // Shows another document; nullptr shows the controller's own empty one.
+    // Emits documentChanged and valueChanged.
+    void setDocument(QTextDocument *document);
+    // The colouring of the document on screen.
+    DocumentHighlighter &highlighter() const;
+
+    QString text() const;                            // made from the document on each call
     void setText(const QString &text);               // new text, undo history cleared, selection invalid; emits valueChanged
     int selectionBase() const;
     int selectionExtent() const;
@@ -51,9 +61,18 @@ public:
     bool hasValidSelection() const;
     void setSelection(int base, int extent);         // emits valueChanged when it changed
     void setValue(const QString &text, int base, int extent); // whole value at once: ONE undo step; emits valueChanged
+    // Edits in text order, applied as ONE undo step, then the selection; emits valueChanged.
+    void applyEdits(const QList<text_edits::TextEdit> &edits, int base, int extent);
+
     // Where an offset is (from the document's blocks, without walking the
     // text); an offset past the end counts up to the end of the text.
     CaretPosition caretPosition(int offset) const;
+    int lineCount() const;
+    // The offset where a 1-based line begins (clamped to the lines there are).
+    int lineStart(int line) const;
+    int length() const;
+    // The text of [from, to), the lines around it only.
+    QString textRange(int from, int to) const;
 
     bool highlightSyntax() const;
     void setHighlightSyntax(bool on);
@@ -66,69 +85,25 @@ public:
     void clearFind();
     static QList<TextRange> findOccurrences(const QString &text, const QString &query); // non-overlapping, exact
 
-    // The occurrences of findQuery in the current text, computed once per
-    // change of the query or the text. Empty while highlightSyntax is false.
-    const QList<TextRange> &findMarks() const;
-
-    // How many times a block has been coloured since construction: the
-    // measure of incremental work for tests and benchmarks.
-    qint64 highlightedBlockCount() const { return m_highlightedBlocks; }
-    // True while colouring of a large change continues in later event-loop turns.
-    bool isHighlightPending() const;
-    // The longest stretch of colouring done in one event-loop turn (ms).
-    int timeSliceMs() const { return m_timeSliceMs; }
-    void setTimeSliceMs(int milliseconds) { m_timeSliceMs = milliseconds; }
-    // How long typing must pause before colouring that was put off goes on.
-    int typingPauseMs() const { return m_typingPauseMs; }
-    void setTypingPauseMs(int milliseconds) { m_typingPauseMs = milliseconds; }
+    // The occurrences of findQuery on the lines touched by [from, to): the
+    // ones the whole-text search finds there, found from those lines alone.
+    // Empty while highlightSyntax is false.
+    QList<TextRange> findMarks(int from, int to) const;
 
 signals:
-    void valueChanged();   // after every change of text or selection (typing, caret moves, setText, setValue, setSelection)
-    void findChanged();    // the find marks must be repainted (notification rules of the find state)
-
-protected:
-    void highlightBlock(const QString &text) override;
+    void valueChanged();    // after every change of text or selection (typing, caret moves, setText, setValue, setSelection, another document)
+    void findChanged();     // the find marks must be repainted (notification rules of the find state)
+    void documentChanged(); // another document is on screen
 
 private:
-    void colourTokens(const QString &blockText, bool hasStandIn);
-    void onContentsChange(int from, int charsRemoved, int charsAdded);
-    void followContentsChange(int from, int charsRemoved, int charsAdded);
+    void connectDocument();
     void onContentsChanged();
-    void deferBlock(bool textChanged);
-    void beginPass();
-    void scheduleContinuation();
-    void continueHighlighting();
-    void rehighlightAll();
-    void beginSliceIfNeeded();
-    void invalidateFindMarks();
 
-    QTextDocument *m_document = nullptr;
-    QTextCursor m_selection;          // null while the selection is invalid
-    bool m_highlightSyntax = true;
+    QTextDocument *m_ownDocument;
+    EditorDocument *m_state = nullptr;    // of the document on screen
     QString m_findQuery;
     int m_currentMatchStart = -1;
     int m_currentMatchEnd = -1;
-    mutable QList<TextRange> m_findMarks;
-    mutable bool m_findMarksValid = false;
-    mutable QString m_text;
-    mutable bool m_textValid = true;
-
-    bool m_textChanged = false;       // a text change waits for its valueChanged
-    int m_batchDepth = 0;             // inside setText/setValue: one valueChanged at the end
-    bool m_formatting = false;        // our own rehighlight calls change formats only
-    int m_editedUpTo = -1;            // blocks starting at or before it have new text in this pass
-
-    // The document's own bookkeeping after a pass adds about a fifth, so a
-    // turn stays within about 20 ms.
-    int m_timeSliceMs = 16;
-    QElapsedTimer m_slice;
-    bool m_sliceActive = false;       // colouring in this event-loop turn has begun
-    int m_blocksInSlice = 0;
-    int m_lastDeferredBlock = 0;      // in the current colouring pass
-    QList<QTextCursor> m_resume;      // the first block of each run of deferred blocks
-    int m_typingPauseMs = 150;
-    QTimer m_continuation;            // runs continueHighlighting
-    QElapsedTimer m_sinceEdit;        // since the last change of the text
-    qint64 m_highlightedBlocks = 0;
-    QList<Token> m_tokens;            // reused between blocks
+    bool m_textChanged = false;            // a text change waits for its valueChanged
+    int m_batchDepth = 0;                  // inside a command: one valueChanged at the end
 };

@@ -115,6 +115,20 @@ void LanguageService::syncDocument(const QString &path, OpenFile &file)
     file.sync->setPauseMs(m_pauseMs);
 }
 
+QStringList LanguageService::openPaths() const
+{
+    QStringList paths;
+    for (const auto &[path, file] : m_documents)
+        paths.append(path);
+    return paths;
+}
+
+QTextDocument *LanguageService::documentOf(const QString &path) const
+{
+    const auto found = m_documents.find(path);
+    return found == m_documents.end() ? nullptr : found->second.document.data();
+}
+
 LspDocument *LanguageService::syncOf(const QString &path) const
 {
     const auto found = m_documents.find(path);

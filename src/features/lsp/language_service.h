@@ -46,6 +46,9 @@ public:
     void openDocument(const QString &path, QTextDocument &document);
     void closeDocument(const QString &path);
     bool isOpen(const QString &path) const { return m_documents.count(path) > 0; }
+    QStringList openPaths() const;
+    // The document of an open file, else nullptr.
+    QTextDocument *documentOf(const QString &path) const;
     // The server's copy of an open file while the server runs, else nullptr.
     LspDocument *syncOf(const QString &path) const;
     // How long typing must pause before edits go to the server.

@@ -5,6 +5,7 @@
 #include "features/project/project_scanner.h"
 #include "features/project/project_watcher.h"
 #include "features/project/sample_project.h"
+#include "features/project/text_buffer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,6 +28,7 @@ ProjectFile tabRecord(const QString &name, const QString &path)
 // Strict: any byte sequence that is not UTF-8 makes the whole read fail, so a
 // file in another encoding is never shown (and later saved) mangled. A leading
 // byte-order mark stays in the text so that saving writes the same bytes.
+// Safe on any thread.
 std::optional<QString> readText(const QString &path)
 {
     QFile file(path);
@@ -41,6 +43,13 @@ std::optional<QString> readText(const QString &path)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The file's text as UTF-8, through file_writer: the old file stays whole
+// unless every byte arrived.
+bool writeText(const QString &path, const QString &text)
+{
+    return file_writer::writeAll(path, text.toUtf8());
 }
 
 // A dangling link exists as an entry although QFileInfo::exists() says no.
@@ -111,46 +120,45 @@ bool isGone(const QString &path, const QString &deleted)
     return path == deleted || paths::isInside(path, deleted);
 }
 
-using TextMap = QHash<QString, QString>;
+using BufferMap = QHash<QString, TextBuffer *>;
 
-bool remapKeys(TextMap &map, const QString &oldPath, const QString &newPath, bool isFolder)
+bool remapBuffers(BufferMap &map, const QString &oldPath, const QString &newPath, bool isFolder)
 {
-    TextMap remapped;
+    BufferMap remapped;
     bool moved = false;
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         const std::optional<QString> target = movedPath(it.key(), oldPath, newPath, isFolder);
-        moved = moved || target.has_value();
+        if (target) {
+            it.value()->setPath(*target);
+            moved = true;
+        }
         remapped.insert(target.value_or(it.key()), it.value());
     }
     map.swap(remapped);
     return moved;
 }
 
-bool remapSet(QSet<QString> &set, const QString &oldPath, const QString &newPath, bool isFolder)
+// Takes the buffers at or under a path out of the map.
+QList<TextBuffer *> takeBuffers(BufferMap &map, const QString &deleted)
 {
-    QSet<QString> remapped;
-    bool moved = false;
-    for (const QString &path : std::as_const(set)) {
-        const std::optional<QString> target = movedPath(path, oldPath, newPath, isFolder);
-        moved = moved || target.has_value();
-        remapped.insert(target.value_or(path));
-    }
-    set.swap(remapped);
-    return moved;
-}
-
-bool dropKeys(TextMap &map, const QString &deleted)
-{
-    bool dropped = false;
+    QList<TextBuffer *> taken;
     for (auto it = map.begin(); it != map.end();) {
         if (isGone(it.key(), deleted)) {
+            taken.append(it.value());
             it = map.erase(it);
-            dropped = true;
         } else {
             ++it;
         }
     }
-    return dropped;
+    return taken;
+}
+
+std::optional<TextBuffer::Prepared> readPrepared(const QString &path)
+{
+    const std::optional<QString> text = readText(path);
+    if (!text)
+        return std::nullopt;
+    return TextBuffer::prepare(*text);
 }
 
 // The folders nearest the root first, at most limit of them.
@@ -313,9 +321,9 @@ void ProjectService::forgetOpenFiles()
 {
     m_selectedNode.reset();
     m_openTabs.clear();
+    for (TextBuffer *buffer : std::as_const(m_buffers))
+        dropBuffer(buffer);
     m_buffers.clear();
-    m_savedContents.clear();
-    m_unreadable.clear();
     m_activePath.reset();
 }
 
@@ -338,15 +346,58 @@ bool ProjectService::hasTab(const QString &path) const
                        [&](const ProjectFile &tab) { return tab.path == path; });
 }
 
+TextBuffer *ProjectService::createBuffer(const QString &path)
+{
+    auto *buffer = new TextBuffer(path, this);
+    m_buffers.insert(path, buffer);
+    connect(buffer, &TextBuffer::dirtyChanged, this, [this, buffer](bool dirty) {
+        emit dirtyChanged(buffer->path(), dirty);
+        emit changed();
+    });
+    connect(buffer, &TextBuffer::loaded, this, &ProjectService::changed);
+    return buffer;
+}
+
+// A dropped buffer's document may still be on screen until the views have
+// heard of the change, so it goes once control is back in the event loop.
+void ProjectService::dropBuffer(TextBuffer *buffer)
+{
+    disconnect(buffer, nullptr, this, nullptr);
+    buffer->deleteLater();
+}
+
 void ProjectService::loadFromDisk(const QString &path)
 {
-    const std::optional<QString> text = readText(path);
-    m_buffers.insert(path, text.value_or(QString()));
-    m_savedContents.insert(path, text.value_or(QString()));
-    if (text)
-        m_unreadable.remove(path);
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer)
+        buffer = createBuffer(path);
+    if (QFileInfo(path).size() > readInBackgroundBytes) {
+        loadInBackground(*buffer);
+        return;
+    }
+    if (const std::optional<QString> text = readText(path))
+        buffer->load(*text);
     else
-        m_unreadable.insert(path);
+        buffer->loadUnreadable();
+}
+
+// Reading, decoding and preparing a large file take long: they run in the
+// thread pool; a result that another text overtook meanwhile is dropped.
+void ProjectService::loadInBackground(TextBuffer &buffer)
+{
+    const quint64 ticket = buffer.beginLoading();
+    auto *watcher = new QFutureWatcher<std::optional<TextBuffer::Prepared>>(&buffer);
+    connect(watcher, &QFutureWatcherBase::finished, &buffer, [buffer = &buffer, watcher, ticket] {
+        watcher->deleteLater();
+        if (buffer->loadTicket() != ticket)
+            return;
+        std::optional<TextBuffer::Prepared> prepared = watcher->result();
+        if (prepared)
+            buffer->load(std::move(*prepared));
+        else
+            buffer->loadUnreadable();
+    });
+    watcher->setFuture(QtConcurrent::run(&readPrepared, buffer.path()));
 }
 
 void ProjectService::openTab(const ProjectFile &file)
@@ -354,7 +405,8 @@ void ProjectService::openTab(const ProjectFile &file)
     if (!hasTab(file.path)) {
         m_openTabs.append(tabRecord(file.name, file.path));
         // An unreadable file gets another chance each time its tab opens.
-        if (!m_buffers.contains(file.path) || m_unreadable.contains(file.path))
+        const TextBuffer *buffer = m_buffers.value(file.path);
+        if (!buffer || buffer->access() == TextBuffer::Access::unreadable)
             loadFromDisk(file.path);
     }
     m_activePath = file.path;
@@ -409,16 +461,21 @@ void ProjectService::closeTab(const QString &path)
 
 void ProjectService::setBuffer(const QString &path, const QString &text)
 {
-    const auto it = m_buffers.constFind(path);
-    if (it != m_buffers.cend() && *it == text)
+    TextBuffer *buffer = m_buffers.value(path);
+    if (buffer && !buffer->isLoading() && buffer->fileText() == text)
         return;
-    m_buffers.insert(path, text);
+    if (!buffer) {
+        buffer = createBuffer(path);
+        buffer->load(QString());
+    }
+    buffer->setFileText(text);
     emit changed();
 }
 
 bool ProjectService::isDirty(const QString &path) const
 {
-    return buffer(path) != savedContent(path);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer && buffer->isDirty();
 }
 
 QStringList ProjectService::dirtyPaths() const
@@ -434,18 +491,17 @@ QStringList ProjectService::dirtyPaths() const
 
 bool ProjectService::isUnreadable(const QString &path) const
 {
-    return m_unreadable.contains(path);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer && buffer->access() == TextBuffer::Access::unreadable;
 }
 
 std::optional<QString> ProjectService::readFile(const QString &path)
 {
-    if (const auto it = m_buffers.constFind(path); it != m_buffers.cend())
-        return *it;
+    if (const TextBuffer *buffer = m_buffers.value(path))
+        return buffer->fileText();
     std::optional<QString> text = readText(path);
     if (text) {
-        m_buffers.insert(path, *text);
-        m_savedContents.insert(path, *text);
-        m_unreadable.remove(path);
+        createBuffer(path)->load(*text);
         watchBufferedFiles();
     }
     return text;
@@ -457,10 +513,11 @@ bool ProjectService::saveFile(const QString &path, const QString &text)
     // another program wrote and that cannot be decoded: follow the disk now.
     if (text == savedContent(path) && !isDirty(path) && QFileInfo::exists(path) && !readText(path))
         followDisk(path);
-    // The empty text an unreadable file opened with must never replace its bytes.
-    // A file deleted since it was read is written back; only a file that could
-    // not be read is refused.
-    if (m_unreadable.contains(path) || !file_writer::writeAll(path, text.toUtf8()))
+    // The empty text an unreadable file opened with must never replace its
+    // bytes, nor may a text the editor could not keep or one still loading.
+    // A file deleted since it was read is written back.
+    const TextBuffer *buffer = m_buffers.value(path);
+    if ((buffer && !buffer->isEditable()) || !writeText(path, text))
         return false;
     markSaved(path, text);
     watchBufferedFiles();
@@ -468,22 +525,49 @@ bool ProjectService::saveFile(const QString &path, const QString &text)
     return true;
 }
 
+bool ProjectService::saveBuffer(const QString &path)
+{
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer || !buffer->isEditable() || !writeText(path, buffer->fileText()))
+        return false;
+    buffer->markSaved();
+    watchBufferedFiles();
+    emit changed();
+    return true;
+}
+
 void ProjectService::markSaved(const QString &path, const QString &text)
 {
-    m_buffers.insert(path, text);
-    m_savedContents.insert(path, text);
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer) {
+        buffer = createBuffer(path);
+        buffer->load(text);
+        return;
+    }
+    buffer->setFileText(text);
+    buffer->markSaved();
 }
 
 std::optional<QString> ProjectService::buffer(const QString &path) const
 {
-    const auto it = m_buffers.constFind(path);
-    return it == m_buffers.cend() ? std::nullopt : std::optional<QString>(*it);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer ? std::optional<QString>(buffer->fileText()) : std::nullopt;
 }
 
 std::optional<QString> ProjectService::savedContent(const QString &path) const
 {
-    const auto it = m_savedContents.constFind(path);
-    return it == m_savedContents.cend() ? std::nullopt : std::optional<QString>(*it);
+    const TextBuffer *buffer = m_buffers.value(path);
+    return buffer ? std::optional<QString>(buffer->savedFileText()) : std::nullopt;
+}
+
+TextBuffer *ProjectService::textBuffer(const QString &path) const
+{
+    return m_buffers.value(path);
+}
+
+QStringList ProjectService::bufferedPaths() const
+{
+    return m_buffers.keys();
 }
 
 std::optional<ProjectFile> ProjectService::activeFile() const
@@ -542,9 +626,8 @@ bool ProjectService::renameFile(const QString &oldPath, const QString &newPath)
     if (!renamed)
         return false;
     // Texts kept for files that were at the new path once give way to the moved ones.
-    dropKeys(m_buffers, newPath);
-    dropKeys(m_savedContents, newPath);
-    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, newPath); });
+    for (TextBuffer *stale : takeBuffers(m_buffers, newPath))
+        dropBuffer(stale);
     const bool openFilesMoved = repointOpenFiles(oldPath, newPath, isFolder);
     const bool selection = m_selectedNode && m_selectedNode->path == oldPath;
     if (selection)
@@ -565,9 +648,7 @@ bool ProjectService::repointOpenFiles(const QString &oldPath, const QString &new
             moved = true;
         }
     }
-    moved = remapKeys(m_buffers, oldPath, newPath, isFolder) || moved;
-    moved = remapKeys(m_savedContents, oldPath, newPath, isFolder) || moved;
-    remapSet(m_unreadable, oldPath, newPath, isFolder);
+    moved = remapBuffers(m_buffers, oldPath, newPath, isFolder) || moved;
     if (m_activePath) {
         if (const std::optional<QString> target = movedPath(*m_activePath, oldPath, newPath, isFolder)) {
             m_activePath = target;
@@ -594,9 +675,10 @@ bool ProjectService::deleteFile(const QString &path)
 bool ProjectService::dropOpenFiles(const QString &path)
 {
     bool dropped = m_openTabs.removeIf([&](const ProjectFile &tab) { return isGone(tab.path, path); }) > 0;
-    dropped = dropKeys(m_buffers, path) || dropped;
-    dropped = dropKeys(m_savedContents, path) || dropped;
-    m_unreadable.removeIf([&](const QString &entry) { return isGone(entry, path); });
+    const QList<TextBuffer *> gone = takeBuffers(m_buffers, path);
+    for (TextBuffer *buffer : gone)
+        dropBuffer(buffer);
+    dropped = dropped || !gone.isEmpty();
     if (m_activePath && isGone(*m_activePath, path)) {
         m_activePath = m_openTabs.isEmpty() ? std::nullopt : std::optional<QString>(m_openTabs.last().path);
         dropped = true;
@@ -675,7 +757,7 @@ void ProjectService::onChangedOnDisk(const QSet<QString> &folders, const QSet<QS
         const bool touched = files.contains(path) || std::any_of(folders.cbegin(), folders.cend(), [&](const QString &folder) {
                                  return isDirectChild(path, folder);
                              });
-        if (touched && m_buffers.contains(path))
+        if (touched)
             followDisk(path);
     }
 }
@@ -698,24 +780,30 @@ void ProjectService::rescanForDisk()
 
 // A vanished file keeps its buffer; an unreadable one gets its next chance when
 // its tab opens again; a text equal to the saved one is our own save. A clean
-// buffer whose file now holds bytes that cannot be decoded turns unreadable,
-// as it would have opened, so that no save writes the old text over them.
+// buffer takes the new text as one undo step of only what differs, so an
+// editor showing it keeps the caret with the text around it; one whose file
+// now holds bytes that cannot be decoded turns unreadable, as it would have
+// opened, so that no save writes the old text over them.
 void ProjectService::followDisk(const QString &path)
 {
-    if (m_unreadable.contains(path) || !QFileInfo::exists(path))
+    TextBuffer *buffer = m_buffers.value(path);
+    if (!buffer || buffer->access() == TextBuffer::Access::unreadable || buffer->isLoading()
+        || !QFileInfo::exists(path))
         return;
     const std::optional<QString> text = readText(path);
-    if (text == savedContent(path))
+    if (text && *text == buffer->savedFileText())
         return;
-    if (isDirty(path)) {
+    if (buffer->isDirty()) {
         if (hasTab(path))
             emit fileChangedOnDisk(path, true);
         return;
     }
-    if (text)
-        markSaved(path, *text);
-    else
+    if (text) {
+        buffer->setFileText(*text);
+        buffer->markSaved();
+    } else {
         loadFromDisk(path);
+    }
     emit changed();
     emit fileChangedOnDisk(path, false);
 }

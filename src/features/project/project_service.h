@@ -15,15 +15,21 @@ template <typename T>
 class QFutureWatcher;
 class ProjectWatcher;
 struct SampleWriteResult;
+class TextBuffer;
 
 // The single model of the open project: the folder, its scanned file tree, the
 // selected node, the open tabs with their text buffers, and the file
 // operations that keep all of these consistent with the disk.
 //
+// Each file read for a tab gets a TextBuffer, kept after its tab closes until
+// the project closes; the editor edits the buffer's document directly. The
+// texts taken and given by the operations below are file texts: line endings
+// and byte-order mark as the file has them.
+//
 // Notifications: changed() after every change that the described operations
-// notify; treeChanged() in addition whenever rootPath or files changed, and
-// selectionChanged() whenever selectedNode changed, so that views which depend
-// only on those need not rebuild on every keystroke.
+// notify, and when a buffer turns dirty or clean (not on every keystroke);
+// dirtyChanged() names the buffer; treeChanged() in addition whenever rootPath
+// or files changed, and selectionChanged() whenever selectedNode changed.
 //
 // The tree and the open files follow changes made on disk outside the IDE
 // (see fileChangedOnDisk).
@@ -63,6 +69,8 @@ public:
 
     // Where new projects and the sample project are created.
     static QString defaultProjectsDir();
+    // Larger files are read off the UI thread.
+    static constexpr qint64 readInBackgroundBytes = 64 * 1024;
 
     // The first node with that path in a depth-first pre-order walk.
     static std::optional<ProjectFile> findNode(const QList<ProjectFile> &nodes, const QString &path);
@@ -70,10 +78,14 @@ public:
     static QList<ProjectFile> scanDirectory(const QString &folder);
 
     // --- tabs and buffers ---
+    // Reads the file into a new buffer unless one is kept; a file larger than
+    // readInBackgroundBytes is read off the UI thread and arrives in its
+    // buffer over several event-loop turns (TextBuffer::isLoading).
     void openTab(const ProjectFile &file);
     void activateTab(const QString &path);
     void activateNextTab(bool forward);
     void closeTab(const QString &path);
+    // Replaces the buffer's text (one undo step); notifies when it changed.
     void setBuffer(const QString &path, const QString &text);
     bool isDirty(const QString &path) const;
     // Every path with unsaved changes, whether its tab is open or was closed
@@ -82,15 +94,23 @@ public:
     // True for a path whose file could not be read or decoded when its tab
     // opened; such a path is never written by saveFile.
     bool isUnreadable(const QString &path) const;
-    // The buffer when there is one, else the file's text (stored as buffer and
-    // saved text); nullopt when the file cannot be read or decoded.
+    // The buffer's text when there is one, else the file's text (stored as a
+    // new buffer); nullopt when the file cannot be read or decoded.
     std::optional<QString> readFile(const QString &path);
     // Writes through a temporary file that replaces the old one; false on any
-    // failure and for unreadable paths.
+    // failure and for buffers that may not be written (unreadable, holding
+    // text the editor cannot keep, still loading).
     bool saveFile(const QString &path, const QString &text);
+    // Writes the buffer's own text, made from its document now.
+    bool saveBuffer(const QString &path);
     void markSaved(const QString &path, const QString &text);
     std::optional<QString> buffer(const QString &path) const;
     std::optional<QString> savedContent(const QString &path) const;
+    // The buffer of a path, or nullptr; it lives until the project closes or
+    // its file is deleted (it is then deleted later, not at once).
+    TextBuffer *textBuffer(const QString &path) const;
+    // Every path that has a buffer, open tab or not.
+    QStringList bufferedPaths() const;
     const std::optional<QString> &activePath() const { return m_activePath; }
     std::optional<ProjectFile> activeFile() const;
     QList<ProjectFile> openFiles() const { return m_openTabs; }
@@ -116,6 +136,8 @@ signals:
     void changed();
     void treeChanged();
     void selectionChanged();
+    // A buffer's unsaved mark appeared or went away.
+    void dirtyChanged(const QString &path, bool dirty);
     // A file with a buffer was changed on disk by someone else. A clean buffer
     // has already taken the new text (buffer and saved text; dirty false), or
     // turned unreadable when the new bytes cannot be decoded; a dirty one keeps
@@ -133,7 +155,10 @@ private:
     void forgetOpenFiles();
     bool hasTab(const QString &path) const;
     bool isInsideProject(const QString &path) const;
+    TextBuffer *createBuffer(const QString &path);
+    void dropBuffer(TextBuffer *buffer);
     void loadFromDisk(const QString &path);
+    void loadInBackground(TextBuffer &buffer);
     // Re-points tabs, buffers, saved texts and the active path after a rename;
     // true when any of them changed.
     bool repointOpenFiles(const QString &oldPath, const QString &newPath, bool isFolder);
@@ -157,9 +182,7 @@ private:
     QList<ProjectFile> m_files;
     std::optional<ProjectFile> m_selectedNode;
     QList<ProjectFile> m_openTabs;
-    QHash<QString, QString> m_buffers;
-    QHash<QString, QString> m_savedContents;
-    QSet<QString> m_unreadable;
+    QHash<QString, TextBuffer *> m_buffers;
     QSet<QString> m_shownFolders;
     std::optional<QString> m_activePath;
     std::function<void(const QString &)> m_onProjectOpened;

@@ -20,6 +20,7 @@
 #include "features/explorer/project_explorer_controller.h"
 #include "features/lsp/problems_view.h"
 #include "features/project/project_service.h"
+#include "features/project/text_buffer.h"
 #include "features/run/compiler_service.h"
 #include "features/terminal/location_links.h"
 #include "features/terminal/terminal_command.h"
@@ -43,7 +44,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSet>
 #include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,24 +73,6 @@ QVBoxLayout *column(QWidget *widget)
     return layout;
 }
 
-// Where an offset of oldText lands in newText when the two differ in one
-// stretch: before it unchanged, after it shifted, inside it at its start.
-int followReplacedText(int offset, const QString &oldText, const QString &newText)
-{
-    const qsizetype shorter = std::min(oldText.size(), newText.size());
-    qsizetype prefix = 0;
-    while (prefix < shorter && oldText[prefix] == newText[prefix])
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < shorter - prefix && oldText[oldText.size() - 1 - suffix] == newText[newText.size() - 1 - suffix])
-        ++suffix;
-    if (offset <= prefix)
-        return offset;
-    if (offset >= oldText.size() - suffix)
-        return int(offset + newText.size() - oldText.size());
-    return int(prefix);
-}
-
 } // namespace
 
 EditorScreen::EditorScreen(AppServices services, QWidget *parent)
@@ -96,7 +82,7 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_explorerController(new ProjectExplorerController(this))
     , m_terminalManager(new TerminalManager(this))
     , m_commands(new CommandRegistry(ide_commands::all(), this))
-    , m_language(new LanguageFeatures(services.theme, this))
+    , m_language(new LanguageFeatures(services.project, services.theme, this))
 {
     registerCommands();
     setObjectName(QStringLiteral("editorScreen"));
@@ -182,13 +168,14 @@ QWidget *EditorScreen::buildEditorColumn()
     connect(m_find, &FindSession::replacedAll, this, [this](int count) {
         showFloatingSnackBar(this, QString::number(count) + QStringLiteral(" प्रतिस्थापन गरियो"));
     });
+    connect(m_find, &FindSession::replacingChanged, this, &EditorScreen::showEditorIfTabActive);
     m_tabBar = new EditorTabBar(m_services.theme, upper);
     connect(m_tabBar, &EditorTabBar::selectRequested, this, &EditorScreen::switchToTab);
     connect(m_tabBar, &EditorTabBar::closeRequested, this, &EditorScreen::closeTab);
-    m_unreadableNotice = new QLabel(
-        QStringLiteral("यो फाइल पढ्न सकिएन (पहुँच छैन वा UTF-8 होइन), त्यसैले यो पढ्ने-मात्र खोलिएको छ।"), upper);
-    m_unreadableNotice->setObjectName(QStringLiteral("unreadableNotice"));
-    m_unreadableNotice->setVisible(false);
+    m_fileNotice = new QLabel(upper);
+    m_fileNotice->setObjectName(QStringLiteral("fileNotice"));
+    m_fileNotice->setWordWrap(true);
+    m_fileNotice->setVisible(false);
     m_editorArea = new QStackedWidget(upper);
     m_emptyState = new EmptyEditorState(m_services.theme, m_editorArea);
     m_editorArea->addWidget(m_emptyState);
@@ -196,7 +183,7 @@ QWidget *EditorScreen::buildEditorColumn()
     QVBoxLayout *upperLayout = column(upper);
     upperLayout->addWidget(m_findBar);
     upperLayout->addWidget(m_tabBar);
-    upperLayout->addWidget(m_unreadableNotice);
+    upperLayout->addWidget(m_fileNotice);
     upperLayout->addWidget(m_editorArea, 1);
 
     m_bottomPanel = createBottomPanel();
@@ -215,7 +202,7 @@ QWidget *EditorScreen::createWelcomePage()
 QWidget *EditorScreen::createExplorer()
 {
     auto *explorer = new ProjectExplorer(m_services.project, m_services.theme, *m_explorerController, m_workspace);
-    connect(explorer, &ProjectExplorer::openFileRequested, this, &EditorScreen::openFile);
+    connect(explorer, &ProjectExplorer::openFileRequested, this, &EditorScreen::showEditorIfTabActive);
     connect(explorer, &ProjectExplorer::goHomeRequested, this, &EditorScreen::goHome);
     return explorer;
 }
@@ -296,7 +283,7 @@ void EditorScreen::rebuild()
         m_welcomePage->deleteLater();
         m_welcomePage = nullptr;
     }
-    m_language->setProjectFolder(project.rootPath());
+    m_language->followProject();
     showEditorIfTabActive();
 
     QList<EditorTabInfo> tabs;
@@ -308,37 +295,79 @@ void EditorScreen::rebuild()
         takeFocusIfNobodyHasIt();
 }
 
-// The code editor exists only while a tab is active; a newly active tab gets
-// its text loaded.
+// Each open tab has a code editor on its buffer's document, made when the tab
+// is first shown: a tab switch brings another editor to the front, and the
+// caret, selection, scroll position, undo history and colours of every tab
+// stay as they were. The placeholder shows while no tab is active.
 void EditorScreen::showEditorIfTabActive()
 {
-    const std::optional<QString> &active = m_services.project.activePath();
-    if (!active) {
+    ProjectService &project = m_services.project;
+    const std::optional<QString> &active = project.activePath();
+    TextBuffer *buffer = active ? project.textBuffer(*active) : nullptr;
+    const bool editorHadFocus = m_codeEditor && m_codeEditor->hasFocus();
+    dropEditorsOfClosedTabs();
+    if (!buffer) {
+        if (editorHadFocus)
+            m_workspace->setFocus(Qt::OtherFocusReason);
         m_language->setActiveEditor(nullptr, QString());
-        if (m_codeEditor) {
-            if (m_codeEditor->hasFocus())
-                m_workspace->setFocus(Qt::OtherFocusReason);
-            m_editorArea->removeWidget(m_codeEditor);
-            m_codeEditor->hide();
-            m_codeEditor->deleteLater();
-            m_codeEditor = nullptr;
-        }
+        m_codeEditor = nullptr;
         m_editorArea->setCurrentWidget(m_emptyState);
-        showUnreadable(false);
-        if (m_loadedPath) {
-            m_language->closeDocument(*std::exchange(m_loadedPath, std::nullopt));
-            m_editorController->setText(QString());
-        }
+        m_editorController->setDocument(nullptr);
+        showFileState(nullptr);
         showCaretPosition();
         return;
     }
-    if (!m_codeEditor) {
-        m_codeEditor = new CodeEditor(*m_editorController, m_services.theme, m_editorArea);
-        m_editorArea->addWidget(m_codeEditor);
-        m_editorArea->setCurrentWidget(m_codeEditor);
+    m_editorController->setDocument(buffer->document());
+    m_editorController->setHighlightSyntax(LanguageFeatures::isTarvikSource(*active));
+    CodeEditor *editor = editorFor(*buffer->document());
+    editor->setReadOnly(!buffer->isEditable() || m_find->isReplacing(buffer->document()));
+    if (editor != m_codeEditor) {
+        m_codeEditor = editor;
+        m_editorArea->setCurrentWidget(editor);
+        if (editorHadFocus)
+            editor->setFocus(Qt::OtherFocusReason);
+        showCaretPosition();
     }
-    if (active != m_loadedPath)
-        openFile();
+    m_language->setActiveEditor(editor, *active);
+    showFileState(buffer);
+}
+
+CodeEditor *EditorScreen::editorFor(QTextDocument &document)
+{
+    for (CodeEditor *editor : std::as_const(m_editors)) {
+        if (editor->document() == &document)
+            return editor;
+    }
+    // The controller shows the document already: the editor takes it on.
+    auto *editor = new CodeEditor(*m_editorController, m_services.theme, m_editorArea);
+    m_editorArea->addWidget(editor);
+    m_editors.append(editor);
+    m_language->addEditor(editor);
+    return editor;
+}
+
+// An editor goes with its tab; its buffer keeps the document, with the
+// scroll position left in it for when the file opens again.
+void EditorScreen::dropEditorsOfClosedTabs()
+{
+    QSet<const QTextDocument *> open;
+    for (const ProjectFile &tab : m_services.project.openFiles()) {
+        if (const TextBuffer *buffer = m_services.project.textBuffer(tab.path))
+            open.insert(buffer->document());
+    }
+    for (auto it = m_editors.begin(); it != m_editors.end();) {
+        CodeEditor *editor = *it;
+        if (open.contains(editor->document())) {
+            ++it;
+            continue;
+        }
+        if (editor == m_codeEditor)
+            m_codeEditor = nullptr;
+        m_editorArea->removeWidget(editor);
+        editor->hide();
+        delete editor;
+        it = m_editors.erase(it);
+    }
 }
 
 void EditorScreen::takeFocusIfNobodyHasIt()
@@ -390,58 +419,41 @@ void EditorScreen::showCaretPosition()
 void EditorScreen::applyTheme()
 {
     m_explorer->setFixedWidth(m_services.theme.px(220));
-    m_unreadableNotice->setFont(m_services.theme.uiFont(12));
-    m_unreadableNotice->setContentsMargins(m_services.theme.px(12), m_services.theme.px(6), m_services.theme.px(12),
-                                           m_services.theme.px(6));
-    m_unreadableNotice->setStyleSheet(QStringLiteral("color: %1; background: %2;")
-                                          .arg(colors::css(colors::errorText), colors::css(colors::panel)));
+    m_fileNotice->setFont(m_services.theme.uiFont(12));
+    m_fileNotice->setContentsMargins(m_services.theme.px(12), m_services.theme.px(6), m_services.theme.px(12),
+                                     m_services.theme.px(6));
 }
 
 // --- tabs and buffers ---
 
-void EditorScreen::openFile()
+// What the user must know about the active file: it cannot be written, it is
+// still arriving, or saving will change its line endings.
+void EditorScreen::showFileState(const TextBuffer *buffer)
 {
-    ProjectService &project = m_services.project;
-    if (!project.activePath())
-        return;
-    const QString path = *project.activePath();
-    const std::optional<QString> text = project.readFile(path);
-    // A text for a tab that is no longer active is dropped: the active tab loads its own.
-    if (project.activePath() != path)
-        return;
-    // The one document now holds another file: the server's copy of the
-    // old one goes, the new one is sent whole.
-    if (m_loadedPath)
-        m_language->closeDocument(*m_loadedPath);
-    m_loadedPath = path;
-    m_loadedUnreadable = !text || project.isUnreadable(path);
-    m_editorController->setHighlightSyntax(path.toLower().endsWith(QStringLiteral(".tvk")));
-    m_editorController->setText(m_loadedUnreadable ? QString() : *text);
-    if (!m_loadedUnreadable)
-        m_language->openDocument(path, *m_editorController->document());
-    m_language->setActiveEditor(m_codeEditor, path);
-    showUnreadable(m_loadedUnreadable);
-    showCaretPosition();
-}
-
-void EditorScreen::showUnreadable(bool unreadable)
-{
-    m_unreadableNotice->setVisible(unreadable);
-    if (m_codeEditor)
-        m_codeEditor->setReadOnly(unreadable);
-}
-
-void EditorScreen::commitCurrentBuffer()
-{
-    const std::optional<QString> &active = m_services.project.activePath();
-    // Only the file whose text the editor holds, and never an unreadable one.
-    if (active && active == m_loadedPath && !m_loadedUnreadable)
-        m_services.project.setBuffer(*active, m_editorController->text());
+    QString notice;
+    bool warning = true;
+    if (buffer && buffer->access() == TextBuffer::Access::unreadable) {
+        notice = QStringLiteral("यो फाइल पढ्न सकिएन (पहुँच छैन वा UTF-8 होइन), त्यसैले यो पढ्ने-मात्र खोलिएको छ।");
+    } else if (buffer && buffer->access() == TextBuffer::Access::unsupportedText) {
+        notice = QStringLiteral("यो फाइलमा सम्पादकले जस्ताको तस्तै राख्न नसक्ने विशेष अक्षर (U+FDD2 वा U+FDD3) छन्, "
+                                "त्यसैले यो पढ्ने-मात्र खोलिएको छ।");
+    } else if (buffer && buffer->isLoading()) {
+        notice = QStringLiteral("ठूलो फाइल खुल्दैछ…");
+        warning = false;
+    } else if (buffer && buffer->hasMixedLineEndings()) {
+        const bool crlf = buffer->lineEnding() == document_text::LineEnding::crlf;
+        notice = QStringLiteral("यो फाइलमा CRLF र LF दुवै किसिमका लाइन अन्त्य छन्; सुरक्षित गर्दा सबै लाइनमा %1 हुनेछ।")
+                     .arg(crlf ? QStringLiteral("CRLF") : QStringLiteral("LF"));
+        warning = false;
+    }
+    m_fileNotice->setText(notice);
+    m_fileNotice->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                                    .arg(colors::css(warning ? colors::errorText : colors::text), colors::css(colors::panel)));
+    m_fileNotice->setVisible(!notice.isEmpty());
 }
 
 void EditorScreen::switchToTab(const QString &path)
 {
-    commitCurrentBuffer();
     m_services.project.activateTab(path);
     focusEditor();
 }
@@ -450,12 +462,13 @@ void EditorScreen::switchToTab(const QString &path)
 // the line and column (clamped to the text), scrolled into view.
 void EditorScreen::openLocation(const QString &path, int line, int column)
 {
-    commitCurrentBuffer();
     m_services.project.openTab(ProjectFile{paths::fileName(path), path, false, {}});
     showEditorIfTabActive();
-    if (!m_codeEditor || m_loadedPath != path)
+    if (!m_codeEditor || m_services.project.activePath() != path)
         return;
-    const int offset = text_edits::offsetOf(m_editorController->text(), line, column);
+    const QTextBlock target = m_editorController->document()->findBlockByNumber(
+        std::clamp(line, 1, m_editorController->lineCount()) - 1);
+    const int offset = target.position() + text_edits::offsetOf(target.text(), 1, column);
     m_editorController->setSelection(offset, offset);
     m_codeEditor->revealOffset(offset);
     m_codeEditor->setFocus(Qt::OtherFocusReason);
@@ -464,9 +477,8 @@ void EditorScreen::openLocation(const QString &path, int line, int column)
 void EditorScreen::closeTab(const QString &path)
 {
     const bool wasActive = m_services.project.activePath() == path;
-    commitCurrentBuffer();
     // The service keeps the closed file's buffer; the neighbour it activates is
-    // loaded by the rebuild that follows its notification.
+    // shown by the rebuild that follows its notification.
     m_services.project.closeTab(path);
     if (wasActive)
         focusEditor();
@@ -480,16 +492,13 @@ void EditorScreen::closeActiveTab()
 
 void EditorScreen::cycleTabs(bool forward)
 {
-    commitCurrentBuffer();
     m_services.project.activateNextTab(forward);
     focusEditor();
 }
 
+// The text needs no copying: the editor edits the buffer's document itself.
 void EditorScreen::onEditorValueChanged()
 {
-    const std::optional<QString> &active = m_services.project.activePath();
-    if (active && active == m_loadedPath && !m_loadedUnreadable)
-        m_services.project.setBuffer(*active, m_editorController->text());
     // While the selection is invalid the status bar keeps its last position.
     if (!m_editorController->hasValidSelection())
         return;
@@ -501,29 +510,13 @@ void EditorScreen::onEditorValueChanged()
     m_statusBar->setPosition(m_caretLine, m_caretColumn);
 }
 
-// A clean tab has taken the disk's text in the service: the editor follows,
-// the caret staying with the text around it. A dirty one keeps the user's text.
+// A clean buffer has taken the disk's text in its own document, which the
+// editor shows: the caret stays with the text around it. A dirty one keeps
+// the user's text.
 void EditorScreen::onFileChangedOnDisk(const QString &path, bool dirty)
 {
-    if (dirty) {
+    if (dirty)
         showFloatingSnackBar(this, paths::fileName(path) + QStringLiteral(" डिस्कमा परिवर्तन भयो; तपाईंको परिवर्तन राखिएको छ"));
-        return;
-    }
-    // Bytes that cannot be decoded: the tab turns into the read-only notice.
-    if (path == m_loadedPath && m_services.project.isUnreadable(path)) {
-        openFile();
-        return;
-    }
-    const std::optional<QString> text = m_services.project.buffer(path);
-    if (path != m_loadedPath || m_loadedUnreadable || !text)
-        return;
-    const QString old = m_editorController->text();
-    if (!m_editorController->hasValidSelection()) {
-        m_editorController->setText(*text);
-        return;
-    }
-    m_editorController->setValue(*text, followReplacedText(m_editorController->selectionBase(), old, *text),
-                                 followReplacedText(m_editorController->selectionExtent(), old, *text));
 }
 
 void EditorScreen::saveFile()
@@ -531,7 +524,7 @@ void EditorScreen::saveFile()
     const std::optional<QString> active = m_services.project.activePath();
     if (!active)
         return;
-    const bool saved = m_services.project.saveFile(*active, m_editorController->text());
+    const bool saved = m_services.project.saveBuffer(*active);
     if (saved)
         showFloatingSnackBar(this, QStringLiteral("फाइल सुरक्षित गरियो"));
     else
@@ -625,7 +618,6 @@ void EditorScreen::quickOpen()
     const auto open = [self = QPointer(this)](const std::optional<ProjectFile> &file) {
         if (!file || !self)
             return;
-        self->commitCurrentBuffer();
         self->m_services.project.openTab(*file);
         self->focusEditor();
     };
@@ -683,7 +675,8 @@ void EditorScreen::deleteSelectedNode()
 
 void EditorScreen::dispatchEditIntent(EditIntent intent)
 {
-    if (!m_codeEditor)
+    // A replace-all under way is one undo step still being made.
+    if (!m_codeEditor || m_find->isReplacing(m_codeEditor->document()))
         return;
     switch (intent) {
     case EditIntent::undo:
@@ -715,38 +708,41 @@ void EditorScreen::openFind(bool replace)
 
 void EditorScreen::showGoToLineDialog()
 {
-    const int lineCount = text_edits::lineCount(m_editorController->text());
+    const int lineCount = m_editorController->lineCount();
     ::showGoToLineDialog(this, m_services.theme, m_caretLine, lineCount,
                          [self = QPointer(this), lineCount](std::optional<int> line) {
-                             if (!self || !line || *line < 1 || *line > lineCount)
+                             if (!self || !line || *line < 1 || *line > lineCount
+                                 || *line > self->m_editorController->lineCount())
                                  return;
-                             const QString text = self->m_editorController->text();
-                             if (*line > text_edits::lineCount(text))
-                                 return;
-                             const int offset = text_edits::lineStartOffset(text, *line);
+                             const int offset = self->m_editorController->lineStart(*line);
                              self->m_editorController->setSelection(offset, offset);
                              if (self->m_codeEditor)
                                  self->m_codeEditor->setFocus(Qt::OtherFocusReason);
                          });
 }
 
+// Only the lines of the selection are read and rewritten.
 void EditorScreen::toggleLineComment()
 {
-    const HighlightController &controller = *m_editorController;
+    HighlightController &controller = *m_editorController;
+    if (!m_codeEditor || m_codeEditor->isReadOnly() || !controller.hasValidSelection())
+        return;
+    const QTextDocument &document = *controller.document();
+    const int from = document.findBlock(controller.selectionStart()).position();
+    const QTextBlock last = document.findBlock(controller.selectionEnd());
+    const int to = last.position() + last.length() - 1;
+    const QString lines = controller.textRange(from, to);
     const auto toggled =
-        text_edits::toggleLineComment(controller.text(), controller.selectionStart(), controller.selectionEnd());
-    if (toggled)
-        m_editorController->setValue(toggled->text, toggled->blockStart, toggled->blockEnd);
+        text_edits::toggleLineComment(lines, controller.selectionStart() - from, controller.selectionEnd() - from);
+    if (toggled) {
+        controller.applyEdits({{from, to - from, toggled->text}}, from + toggled->blockStart,
+                              from + toggled->blockEnd);
+    }
 }
 
 // --- build and run, bottom panel ---
 
 namespace {
-
-bool isTarvikSource(const QString &path)
-{
-    return path.toLower().endsWith(QLatin1String(".tvk"));
-}
 
 // A compile that printed nothing found no errors; the output tab says so
 // instead of showing its placeholder again.
@@ -764,7 +760,7 @@ QString compileOutputText(const QString &path, const CompilerResult &result)
 std::optional<QString> EditorScreen::activeTarvikSource(const QString &refusal)
 {
     const std::optional<QString> path = m_services.project.activePath();
-    if (path && !isTarvikSource(*path)) {
+    if (path && !LanguageFeatures::isTarvikSource(*path)) {
         showFloatingSnackBar(this, refusal, true);
         return std::nullopt;
     }

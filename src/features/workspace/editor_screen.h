@@ -25,8 +25,10 @@ class LanguageFeatures;
 class ProjectExplorerController;
 class QLabel;
 class QStackedWidget;
+class QTextDocument;
 class QVBoxLayout;
 class TerminalManager;
+class TextBuffer;
 
 // The home view: the welcome page while no project is open, otherwise the
 // workspace (tool bar, menu bar, explorer, find bar, tabs, editor, bottom
@@ -46,7 +48,8 @@ public:
 
     HighlightController &editorController() const { return *m_editorController; }
     ProjectExplorerController &explorerController() const { return *m_explorerController; }
-    // The code editor while a tab is active, else nullptr.
+    // The code editor of the active tab, else nullptr. Each open tab has its
+    // own, made when the tab is first shown.
     CodeEditor *codeEditor() const { return m_codeEditor; }
     bool showBottomPanel() const { return m_showBottomPanel; }
     BottomPanelTab bottomTab() const { return m_bottomTab; }
@@ -63,6 +66,7 @@ private:
     friend class TstEditorScreenFind;
     friend class TstEditorScreenRun;
     friend class TstEditorScreenLanguage;
+    friend class TstEditorScreenTabs;
 
     // --- layout ---
     void buildWorkspace();
@@ -73,15 +77,15 @@ private:
     void registerCommands();
     void rebuild();
     void showEditorIfTabActive();
+    CodeEditor *editorFor(QTextDocument &document);
+    void dropEditorsOfClosedTabs();
     void takeFocusIfNobodyHasIt();
     void focusEditor();
     void showCaretPosition();
     void applyTheme();
 
     // --- tabs and buffers ---
-    void openFile();
-    void showUnreadable(bool unreadable);
-    void commitCurrentBuffer();
+    void showFileState(const TextBuffer *buffer);
     void switchToTab(const QString &path);
     void openLocation(const QString &path, int line, int column);
     void closeTab(const QString &path);
@@ -139,17 +143,14 @@ private:
     FindBar *m_findBar = nullptr;
     FindSession *m_find = nullptr;
     EditorTabBar *m_tabBar = nullptr;
-    QLabel *m_unreadableNotice = nullptr;
+    QLabel *m_fileNotice = nullptr;
     QStackedWidget *m_editorArea = nullptr;
     EmptyEditorState *m_emptyState = nullptr;
-    CodeEditor *m_codeEditor = nullptr;
+    QList<CodeEditor *> m_editors;          // one per open tab shown so far
+    CodeEditor *m_codeEditor = nullptr;     // the active tab's
     BottomPanel *m_bottomPanel = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
 
-    // The path whose text the editor holds; edits go only into its buffer.
-    std::optional<QString> m_loadedPath;
-    // The loaded file could not be read or decoded: read-only, never written back.
-    bool m_loadedUnreadable = false;
     bool m_showBottomPanel = true;
     BottomPanelTab m_bottomTab = BottomPanelTab::terminal;
     QString m_compileOutput;

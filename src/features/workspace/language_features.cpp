@@ -4,11 +4,15 @@
 #include "features/lsp/completion_popup.h"
 #include "features/lsp/hover_tips.h"
 #include "features/lsp/problems_model.h"
+#include "features/project/project_service.h"
+#include "features/project/text_buffer.h"
 
+#include <QSet>
 #include <QTextDocument>
 
-LanguageFeatures::LanguageFeatures(Theme &theme, QWidget *window)
+LanguageFeatures::LanguageFeatures(ProjectService &project, Theme &theme, QWidget *window)
     : QObject(window)
+    , m_project(project)
     , m_completion(new CompletionPopup(m_service, theme, window))
     , m_hover(new HoverTips(m_service, this))
 {
@@ -28,34 +32,32 @@ bool LanguageFeatures::isTarvikSource(const QString &path)
     return path.endsWith(QLatin1String(".tvk"), Qt::CaseInsensitive);
 }
 
-void LanguageFeatures::setProjectFolder(const std::optional<QString> &folder)
+void LanguageFeatures::followProject()
 {
-    m_service.setProjectFolder(folder.value_or(QString()));
-}
-
-void LanguageFeatures::openDocument(const QString &path, QTextDocument &document)
-{
-    if (isTarvikSource(path))
-        m_service.openDocument(path, document);
-}
-
-void LanguageFeatures::closeDocument(const QString &path)
-{
-    m_service.closeDocument(path);
-}
-
-void LanguageFeatures::setEditor(CodeEditor *editor, const QString &path)
-{
-    for (auto it = m_editors.begin(); it != m_editors.end();) {
-        if (!it.value() || (editor && it.value() == editor))
-            it = m_editors.erase(it);
-        else
-            ++it;
+    m_service.setProjectFolder(m_project.rootPath().value_or(QString()));
+    QSet<QString> checked;
+    for (const QString &path : m_project.bufferedPaths()) {
+        const TextBuffer *buffer = m_project.textBuffer(path);
+        if (!buffer || !isTarvikSource(path) || buffer->isLoading()
+            || buffer->access() == TextBuffer::Access::unreadable)
+            continue;
+        checked.insert(path);
+        m_service.openDocument(path, *buffer->document());
     }
-    if (!editor)
-        return;
-    m_editors.insert(path, editor);
-    showUnderlines(path);
+    for (const QString &path : m_service.openPaths()) {
+        if (!checked.contains(path))
+            m_service.closeDocument(path);
+    }
+}
+
+void LanguageFeatures::addEditor(CodeEditor *editor)
+{
+    m_editors.removeAll(nullptr);
+    m_editors.append(editor);
+    for (const QString &path : m_service.openPaths()) {
+        if (m_service.documentOf(path) == editor->document())
+            showUnderlines(path);
+    }
 }
 
 void LanguageFeatures::setActiveEditor(CodeEditor *editor, const QString &path)
@@ -66,8 +68,6 @@ void LanguageFeatures::setActiveEditor(CodeEditor *editor, const QString &path)
         connect(editor, &QPlainTextEdit::cursorPositionChanged, this, &LanguageFeatures::updateCaretProblem);
     m_activeEditor = editor;
     m_activePath = editor ? path : QString();
-    if (editor)
-        setEditor(editor, path);
     const bool checked = editor && isTarvikSource(path);
     m_completion->attach(checked ? editor : nullptr, m_activePath);
     m_hover->attach(checked ? editor : nullptr, m_activePath);
@@ -113,13 +113,15 @@ void LanguageFeatures::onDiagnosticsChanged(const QString &path)
     emit errorCountChanged(m_service.problems().errorCount());
 }
 
+// The underlines belong to the editor of the file's own document.
 void LanguageFeatures::showUnderlines(const QString &path)
 {
-    CodeEditor *editor = m_editors.value(path);
-    if (!editor)
-        return;
+    const QTextDocument *document = m_service.documentOf(path);
     const DiagnosticMarks *marks = m_service.marksOf(path);
-    editor->setUnderlines(marks ? marks->ranges() : QList<QTextCursor>());
+    for (CodeEditor *editor : std::as_const(m_editors)) {
+        if (editor && editor->document() == document)
+            editor->setUnderlines(marks ? marks->ranges() : QList<QTextCursor>());
+    }
 }
 
 void LanguageFeatures::updateCaretProblem()

@@ -2,7 +2,7 @@
 
 #include "features/lsp/language_service.h"
 
-#include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -12,11 +12,11 @@
 class CodeEditor;
 class CompletionPopup;
 class HoverTips;
-class QTextDocument;
+class ProjectService;
 class Theme;
 
 // What the language server adds to the workspace: the checked documents of
-// the open Tarvik files, the red underlines in their editors, the message of
+// the Tarvik files that have a buffer, the red underlines in their editors, the message of
 // the problem under the caret, completion and hover in the active editor, and
 // the answers for go to definition and the symbol list. Without a server the
 // editors work as before; that it is missing or has ended is said once.
@@ -25,23 +25,22 @@ class LanguageFeatures : public QObject
     Q_OBJECT
 
 public:
-    LanguageFeatures(Theme &theme, QWidget *window);
+    LanguageFeatures(ProjectService &project, Theme &theme, QWidget *window);
     ~LanguageFeatures() override;
 
     LanguageService &service() { return m_service; }
     ProblemsModel &problems() const { return m_service.problems(); }
     CompletionPopup &completion() const { return *m_completion; }
 
-    // The server runs for the open project; none without one.
-    void setProjectFolder(const std::optional<QString> &folder);
+    // Follows the project: the server runs for the open project (none
+    // without one), and each Tarvik file's buffer is open in it from its
+    // creation (once its text has arrived) until it goes. Cheap enough for
+    // every change the project announces.
+    void followProject();
 
-    // An open file's document (Tarvik files only; others are ignored).
-    void openDocument(const QString &path, QTextDocument &document);
-    void closeDocument(const QString &path);
-
-    // The editor that shows a file, and the one the user works in; nullptr
-    // when no file is shown.
-    void setEditor(CodeEditor *editor, const QString &path);
+    // A new editor: it gets the underlines of its document.
+    void addEditor(CodeEditor *editor);
+    // The editor the user works in and its file; nullptr when none is shown.
     void setActiveEditor(CodeEditor *editor, const QString &path);
 
     // The problem message at the active editor's caret; empty without one.
@@ -69,10 +68,11 @@ private:
     void showUnderlines(const QString &path);
     void updateCaretProblem();
 
+    ProjectService &m_project;
     LanguageService m_service;
     CompletionPopup *m_completion;
     HoverTips *m_hover;
-    QHash<QString, QPointer<CodeEditor>> m_editors;
+    QList<QPointer<CodeEditor>> m_editors;
     QPointer<CodeEditor> m_activeEditor;
     QString m_activePath;
     QString m_caretProblem;
