@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <optional>
-
 class CodeEditor;
 class CompletionPopup;
 class HoverTips;
@@ -16,9 +14,9 @@ class ProjectService;
 class Theme;
 
 // What the language server adds to the workspace: the checked documents of
-// the Tarvik files that have a buffer, the red underlines in their editors, the message of
-// the problem under the caret, completion and hover in the active editor, and
-// the answers for go to definition and the symbol list. Without a server the
+// the Tarvik files that have a buffer, the red underlines in their editors,
+// the message of the problem under the caret, completion and hover in the
+// active editor, and the answers for go to definition and the symbol list. Without a server the
 // editors work as before; that it is missing or has ended is said once.
 class LanguageFeatures : public QObject
 {
@@ -42,9 +40,6 @@ public:
     void addEditor(CodeEditor *editor);
     // The editor the user works in and its file; nullptr when none is shown.
     void setActiveEditor(CodeEditor *editor, const QString &path);
-
-    // The problem message at the active editor's caret; empty without one.
-    const QString &caretProblem() const { return m_caretProblem; }
 
     void complete();
     // Asks where the name at the caret is declared; the answer arrives as
