@@ -14,19 +14,12 @@ start_ide "$PROJECT"
 shot 1-started
 
 step "open windows.tvk with Ctrl+P"
-xdotool key ctrl+p
-sleep 1
-xdotool type --delay 50 "windows"
-sleep 0.5
-xdotool key Return
-sleep 1
+quick_open "windows"
 shot 2-opened
 
 step "End on line 1, type, save"
-xdotool mousemove --window "$WID" 760 300 click 1
-sleep 0.3
-xdotool key ctrl+Home End
-xdotool type --delay 50 "9"
+keys ctrl+Home End
+typed "9"
 sleep 0.3
 shot 3-typed
 xdotool key ctrl+s

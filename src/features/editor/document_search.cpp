@@ -72,8 +72,10 @@ void DocumentSearch::searchLine(const QTextBlock &block)
 {
     const QString line = block.text();
     const qsizetype length = m_documentQuery.size();
+    // position() walks the document's fragment tree: once per line, not per match.
+    const int lineStart = block.position();
     for (qsizetype at = line.indexOf(m_documentQuery); at >= 0; at = line.indexOf(m_documentQuery, at + length))
-        m_matches.append(TextRange{block.position() + int(at), block.position() + int(at + length)});
+        m_matches.append(TextRange{lineStart + int(at), lineStart + int(at + length)});
 }
 
 bool DocumentSearch::isCurrent(const QTextDocument *document, const QString &query) const
