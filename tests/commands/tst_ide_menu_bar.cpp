@@ -70,7 +70,7 @@ const QStringList alwaysEnabled = {
 
 const QStringList projectBound = {QStringLiteral("फाइल खोल्नुहोस्"), QStringLiteral("कमाण्ड प्यालेट"),
                                   QStringLiteral("नयाँ फाइल"), QStringLiteral("नयाँ फोल्डर"),
-                                  QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्")};
+                                  QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्"), QStringLiteral("समस्याहरू")};
 
 } // namespace
 
