@@ -53,6 +53,15 @@ for file in "$WORK/lines/big.tvk" "$WORK/large/huge.tvk"; do
     "$label" "$(ms "$ide99")" "$(ms "$ide50")" "$(ms "$min99")" "$(ms "$min50")" "$(ratio "$ide99" "$min99")"
 done
 
+# The same typing with our own tarvik lsp checking the file and answering
+# completions meanwhile (above, no tarvik is on the search path).
+if [ -x "$BUILD_DIR/bin/tarvik" ]; then
+  read -r off50 off99 < <(PATH=/usr/bin:/bin "$IDE" typing "$WORK/lines/big.tvk")
+  read -r lsp50 lsp99 < <(PATH="$BUILD_DIR/bin:/usr/bin:/bin" "$IDE" typing "$WORK/lines/big.tvk")
+  printf 'typing, 20,000 lines, tarvik lsp running\tp99 %s ms, p50 %s ms (without it p99 %s ms, p50 %s ms)\tp99 as without it\t%s\n' \
+    "$(ms "$lsp99")" "$(ms "$lsp50")" "$(ms "$off99")" "$(ms "$off50")" "$(ratio "$lsp99" "$off99")"
+fi
+
 # Longest UI blocks: wall clock, then the UI thread's own CPU time (the
 # machine may be shared).
 read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/large/huge.tvk")

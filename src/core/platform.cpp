@@ -207,6 +207,24 @@ void prepareProcessGroup(QProcess &process)
 #endif
 }
 
+void lowerPriority(QProcess &process)
+{
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier(
+        [previous = process.createProcessArgumentsModifier()](QProcess::CreateProcessArguments *arguments) {
+            if (previous)
+                previous(arguments);
+            arguments->flags |= BELOW_NORMAL_PRIORITY_CLASS;
+        });
+#else
+    process.setChildProcessModifier([previous = process.childProcessModifier()] {
+        if (previous)
+            previous();
+        [[maybe_unused]] const int niceness = ::nice(19);
+    });
+#endif
+}
+
 void endChildrenWithTheApplication()
 {
 #ifndef Q_OS_WIN

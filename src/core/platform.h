@@ -33,6 +33,10 @@ void setShellCommand(QProcess &process, const QString &commandLine);
 // too. On Linux the process is also killed when the IDE dies, however it dies.
 void prepareProcessGroup(QProcess &process);
 
+// Call before start() (after prepareProcessGroup): the process runs below the
+// IDE's priority, so work it does in the background never slows typing.
+void lowerPriority(QProcess &process);
+
 // Call once the application object exists. SIGTERM, SIGHUP and SIGINT then
 // kill every process group that prepareProcessGroup made and quit the event
 // loop, so that the IDE ends cleanly and no program it started lives on.

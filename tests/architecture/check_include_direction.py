@@ -16,11 +16,12 @@ ALLOWED = {
     "editor": set(),
     "terminal": set(),
     "commands": set(),
+    "lsp": set(),
     "run": {"terminal", "project"},
     "debug": {"editor", "project"},
     "explorer": {"project"},
     "welcome": {"project", "commands"},
-    "workspace": {"project", "editor", "terminal", "commands", "run", "debug", "explorer", "welcome"},
+    "workspace": {"project", "editor", "terminal", "commands", "run", "debug", "explorer", "welcome", "lsp"},
 }
 
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -73,7 +73,7 @@ const QStringList debugPausedOnly = {QStringLiteral("अगाडि बढ्�
 
 const QStringList projectBound = {QStringLiteral("फाइल खोल्नुहोस्"), QStringLiteral("कमाण्ड प्यालेट"),
                                   QStringLiteral("नयाँ फाइल"), QStringLiteral("नयाँ फोल्डर"),
-                                  QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्")};
+                                  QStringLiteral("टर्मिनल"), QStringLiteral("रोक्नुहोस्"), QStringLiteral("समस्याहरू")};
 
 } // namespace
 
@@ -110,7 +110,7 @@ void TstIdeMenuBar::menusInOrder()
         titles.append(title->text());
     QCOMPARE(titles, (QStringList{QStringLiteral("फाइल"), QStringLiteral("सम्पादन"), QStringLiteral("दृश्य"),
                                   QStringLiteral("चलाउनुहोस्"), QStringLiteral("सहायता")}));
-    QCOMPARE(items(bar).size(), 36);
+    QCOMPARE(items(bar).size(), 40);
 }
 
 void TstIdeMenuBar::shownShortcuts_data()

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +32,7 @@ private slots:
     void initTestCase();
     void terminationEndsEveryProgramAndQuits_data();
     void terminationEndsEveryProgramAndQuits();
+    void aLoweredProgramRunsBelowTheIde();
 };
 
 void TstPlatform::initTestCase()
@@ -71,5 +73,19 @@ void TstPlatform::terminationEndsEveryProgramAndQuits()
     QTRY_VERIFY(!isRunning(grandchild));
 }
 
+// The lower priority reaches the program, and the group's setup still runs
+// with it (a program whose group setup failed would not start).
+void TstPlatform::aLoweredProgramRunsBelowTheIde()
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("nice"));
+    platform::prepareProcessGroup(process);
+    platform::lowerPriority(process);
+    process.start();
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.readAllStandardOutput().trimmed().toInt(), 19);
+}
+
 QTEST_GUILESS_MAIN(TstPlatform)
 #include "tst_platform.moc"
+

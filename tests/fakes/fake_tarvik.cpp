@@ -18,6 +18,9 @@
 //   flood: TEXT          print TEXT as a line forever (until killed), flushing now and then
 //   huge-line: N         print one line of N characters "x"
 //   pwd                  print the working directory
+// `tarvik lsp` is a language server that never answers: it reads its input to
+// the end and is neither logged nor counted, so the IDE's own server does not
+// disturb the tests of compiling and running.
 // Both streams begin and end with blank lines, so callers must trim them.
 // Other lines are ignored.
 #include <chrono>
@@ -138,6 +141,11 @@ bool take(const std::string &line, const std::string &prefix, std::string &rest)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "lsp") {
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    }
     logArguments(argc, argv);
     writePid();
     std::fputs("\n\n", stdout);

@@ -188,6 +188,22 @@ private slots:
         QCOMPARE(m_panel->activeTab(), BottomPanelTab::terminal);
     }
 
+    void problemsTabShowsItsViewAndCount()
+    {
+        auto *view = new QLabel(QStringLiteral("problems"));
+        m_panel->setProblemsView(view);
+        m_panel->show();
+        QVERIFY(!view->isVisible());
+        m_panel->setActiveTab(BottomPanelTab::problems);
+        QVERIFY(view->isVisible());
+        QToolButton *tab = m_panel->tabButton(BottomPanelTab::problems);
+        QCOMPARE(tab->text(), QStringLiteral("समस्याहरू"));
+        m_panel->setProblemCount(3);
+        QCOMPARE(tab->text(), QStringLiteral("समस्याहरू (3)"));
+        m_panel->setProblemCount(0);
+        QCOMPARE(tab->text(), QStringLiteral("समस्याहरू"));
+    }
+
     void closeButtonRequestsClosing()
     {
         m_panel->show();

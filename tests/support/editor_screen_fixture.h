@@ -11,6 +11,7 @@
 #include "features/project/project_service.h"
 #include "features/project/recent_projects_service.h"
 #include "project_fixture.h"
+#include "type_text.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -93,16 +94,7 @@ public:
         return false;
     }
 
-    // Types any text, Devanagari included (QTest::keyClicks takes ASCII only).
-    static void typeText(QWidget *widget, const QString &text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 0x80)
-                QTest::keyClick(widget, c.toLatin1());
-            else
-                QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-    }
+    static void typeText(QWidget *widget, const QString &text) { test_typing::typeText(widget, text); }
 
     static QString toastMessage()
     {

@@ -33,6 +33,8 @@ private slots:
     void choosingTerminalTwiceTogglesThePanelBack();
     void keepsOneSizeInsideTheWindow_data();
     void keepsOneSizeInsideTheWindow();
+    void atListsTheDeclarations_data();
+    void atListsTheDeclarations();
 
 private:
     CommandPaletteDialog *open();
@@ -94,6 +96,52 @@ void TstCommandPalette::keepsOneSizeInsideTheWindow()
         QCOMPARE(list->height() / list->sizeHintForRow(0), int(SearchDialog::shownRows));
 }
 
+void TstCommandPalette::atListsTheDeclarations_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("all") << "@" << QStringList{"जोड", "कुकुर", "कुकुर.बोल"} << QStringLiteral("जोड");
+    QTest::newRow("a class and its member") << QStringLiteral("@कुकु") << QStringList{"कुकुर", "कुकुर.बोल"}
+                                            << QStringLiteral("कुकुर");
+    QTest::newRow("a member by name") << QStringLiteral("@बोल") << QStringList{"कुकुर.बोल"} << QStringLiteral("बोल");
+    QTest::newRow("none") << "@xyz" << QStringList{} << QString();
+}
+
+// After '@' the palette lists the declarations it was given, filtered by the
+// rest of the query, and Enter chooses the first.
+void TstCommandPalette::atListsTheDeclarations()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, labels);
+    QFETCH(QString, chosen);
+    const QList<DocumentSymbol> symbols{
+        {QStringLiteral("जोड"), QStringLiteral("(पूर्णाङ्क क)"), 12, {}, {{0, 0}, {2, 6}}, {0, 6}},
+        {QStringLiteral("कुकुर"), {}, 5, {}, {{3, 0}, {7, 6}}, {3, 8}},
+        {QStringLiteral("बोल"), {}, 6, QStringLiteral("कुकुर"), {{4, 4}, {6, 10}}, {4, 10}},
+    };
+    std::optional<DocumentSymbol> went;
+    showCommandPaletteDialog(
+        m_window.get(), *m_theme, QStringLiteral("@"),
+        [&symbols](QObject *, std::function<void(const QList<DocumentSymbol> &)> handler) { handler(symbols); },
+        [this](std::optional<QString> id) { m_result = id; }, [&went](const DocumentSymbol &symbol) { went = symbol; });
+    CommandPaletteDialog *dialog = m_window->findChild<CommandPaletteDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->searchField()->text(), QStringLiteral("@"));
+    dialog->searchField()->setText(query);
+    QCOMPARE(listedLabels(dialog), labels);
+    QTest::keyClick(dialog->searchField(), Qt::Key_Return);
+    QTRY_VERIFY(dialog->isHidden() || chosen.isEmpty());
+    if (chosen.isEmpty()) {
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+        return;
+    }
+    QVERIFY(went);
+    QCOMPARE(went->name, chosen);
+    QVERIFY(!m_result);
+}
+
 CommandPaletteDialog *TstCommandPalette::open()
 {
     showCommandPaletteDialog(m_window.get(), *m_theme, [this](std::optional<QString> id) {
@@ -138,7 +186,7 @@ void TstCommandPalette::filter_data()
                                 << QStringList{"new_project", "open_project", "quick_open", "new_file", "new_folder",
                                                "goto_line", "toggle_comment", "close_tab", "run_in_terminal",
                                                "debug_continue", "step_over", "step_into", "step_out",
-                                               "toggle_breakpoint"};
+                                               "toggle_breakpoint", "goto_definition", "goto_symbol"};
     QTest::newRow("devanagari label") << QStringLiteral("फाइल") << QStringList{"quick_open", "new_file", "save"};
     QTest::newRow("no match") << "xyz" << QStringList{};
 }
@@ -259,7 +307,7 @@ void TstCommandPalette::shortcutsShownForTheirCommands()
     QHash<QString, std::optional<QString>> shortcuts;
     for (const auto &entry : CommandPaletteDialog::commands())
         shortcuts.insert(entry.id, entry.shortcut);
-    QCOMPARE(CommandPaletteDialog::commands().size(), 24);
+    QCOMPARE(CommandPaletteDialog::commands().size(), 27);
     QCOMPARE(shortcuts.value(QStringLiteral("terminal")), std::optional<QString>(QStringLiteral("Ctrl+`")));
     QCOMPARE(shortcuts.value(QStringLiteral("toggle_comment")), std::optional<QString>(QStringLiteral("Ctrl+/")));
     QCOMPARE(shortcuts.value(QStringLiteral("samples")), std::nullopt);

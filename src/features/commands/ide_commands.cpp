@@ -160,13 +160,29 @@ QList<CommandSpec> explorerKeyCommands()
     };
 }
 
+// What the language server knows about the code.
+QList<CommandSpec> languageCommands()
+{
+    using enum CommandMenu;
+    return {
+        command(QStringLiteral("goto_definition"), QStringLiteral("परिभाषामा जानुहोस्"), icons::callMade,
+                QStringLiteral("F12"), {QKeySequence(Qt::Key_F12)}, activeFile, view, 0, true),
+        command(QStringLiteral("goto_symbol"), QStringLiteral("कार्य र प्रकारमा जानुहोस्"), icons::code,
+                QStringLiteral("Ctrl+Shift+O"), {Qt::CTRL | Qt::SHIFT | Qt::Key_O}, activeFile, view, 0, true),
+        command(QStringLiteral("complete"), QStringLiteral("सुझाव देखाउनुहोस्"), icons::autoAwesome,
+                QStringLiteral("Ctrl+Space"), {Qt::CTRL | Qt::Key_Space}, activeFile, edit, 4, false),
+        command(QStringLiteral("problems"), QStringLiteral("समस्याहरू"), icons::errorOutline,
+                QStringLiteral("Ctrl+Shift+M"), {Qt::CTRL | Qt::SHIFT | Qt::Key_M}, project, view, 1, true),
+    };
+}
+
 } // namespace
 
 const QList<CommandSpec> &all()
 {
     static const QList<CommandSpec> commands =
         fileCommands() + editCommands() + lineAndTabCommands() + runAndViewCommands() + debugCommands()
-        + explorerKeyCommands();
+        + explorerKeyCommands() + languageCommands();
     return commands;
 }
 

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -33,6 +34,7 @@ constexpr int revealDurationMs = 140;
 constexpr double revealTopGap = 24;   // logical pixels left above the revealed line
 constexpr double revealLeftGap = 32;  // logical pixels left of the revealed column
 constexpr double noteGap = 24;        // logical pixels between a line's text and its note
+constexpr double underlineWaveHeight = 3;
 
 void animateScrollBar(QPointer<QPropertyAnimation> &animation, QScrollBar *bar, int target)
 {
@@ -307,6 +309,10 @@ void CodeEditor::paintEvent(QPaintEvent *event)
         QPainter painter(viewport());
         paintNote(painter);
     }
+    if (!m_underlines.isEmpty()) {
+        QPainter painter(viewport());
+        paintUnderlines(painter, event->rect());
+    }
     if (m_caretVisible && hasFocus() && !isReadOnly()) {
         m_paintedCaret = caretRect();
         QPainter painter(viewport());
@@ -341,6 +347,77 @@ void CodeEditor::paintNote(QPainter &painter)
     painter.setFont(font());
     painter.setPen(colors::of(colors::dimText));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_lineMarks->noteText());
+}
+
+void CodeEditor::setUnderlines(const QList<QTextCursor> &ranges)
+{
+    m_underlines = ranges;
+    viewport()->update();
+}
+
+QList<QRect> CodeEditor::visibleUnderlineRects() const
+{
+    QList<QRect> rects;
+    if (m_underlines.isEmpty())
+        return rects;
+    const QFontMetricsF metrics(font());
+    const qreal minimumWidth = metrics.horizontalAdvance(u' ');
+    const qreal waveHeight = m_theme.pxF(underlineWaveHeight);
+    const QPointF offset = contentOffset();
+    const int bottom = viewport()->height();
+    // Ranges off screen are skipped without laying out their lines.
+    const QTextBlock first = firstVisibleBlock();
+    QTextBlock last = first;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        last = block;
+        if (blockBoundingGeometry(block).translated(offset).bottom() >= bottom)
+            break;
+    }
+    const int visibleStart = first.position();
+    const int visibleEnd = last.position() + last.length();
+    for (const QTextCursor &range : m_underlines) {
+        if (range.isNull() || range.document() != document() || range.selectionEnd() < visibleStart
+            || range.selectionStart() > visibleEnd)
+            continue;
+        const int start = range.selectionStart();
+        const int end = range.selectionEnd();
+        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+             block = block.next()) {
+            const QRectF blockRect = blockBoundingGeometry(block).translated(offset);
+            if (blockRect.top() > bottom)
+                break;
+            if (!block.isVisible() || blockRect.bottom() < 0 || !block.layout())
+                continue;
+            const int from = std::max(start, block.position()) - block.position();
+            const int to = std::min(end, block.position() + block.length() - 1) - block.position();
+            const QTextLine line = block.layout()->lineForTextPosition(from);
+            if (!line.isValid())
+                continue;
+            const qreal left = blockRect.left() + line.cursorToX(from);
+            const qreal right = std::max(blockRect.left() + line.cursorToX(to), left + minimumWidth);
+            const qreal baseline = blockRect.top() + line.y() + line.ascent();
+            rects.append(QRectF(left, baseline + 1, right - left, waveHeight).toAlignedRect());
+        }
+    }
+    return rects;
+}
+
+void CodeEditor::paintUnderlines(QPainter &painter, const QRect &area) const
+{
+    QPen pen(colors::of(underlineColor), std::max(1.0, m_theme.pxF(1)));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    const qreal period = m_theme.pxF(underlineWaveHeight) * 2;
+    for (const QRect &rect : visibleUnderlineRects()) {
+        if (!rect.intersects(area))
+            continue;
+        // A zigzag between the rectangle's top and bottom edges.
+        QPainterPath wave(QPointF(rect.left(), rect.bottom()));
+        bool up = true;
+        for (qreal x = rect.left() + period / 2; x < rect.right() + period / 2; x += period / 2, up = !up)
+            wave.lineTo(std::min<qreal>(x, rect.right()), up ? rect.top() : rect.bottom());
+        painter.drawPath(wave);
+    }
 }
 
 void CodeEditor::restartCaretBlink()

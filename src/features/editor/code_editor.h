@@ -5,10 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRgb>
+#include <QTextCursor>
 
 class EditorDocument;
 class HighlightController;
 class LineMarks;
+class QPainter;
 class LineNumberGutter;
 class QPainter;
 class QPropertyAnimation;
@@ -29,6 +31,8 @@ public:
     static constexpr QRgb bracketMatchBackground = 0x407C4DFF;
     // The line where a debugged program is stopped.
     static constexpr QRgb executionLineBackground = 0x33FFD54F;
+    // The wavy line under a problem in the text.
+    static constexpr QRgb underlineColor = 0xFFFF6B6B;
 
     CodeEditor(HighlightController &controller, Theme &theme, QWidget *parent = nullptr);
     ~CodeEditor() override;
@@ -61,6 +65,15 @@ public:
     // Where the note after a line is drawn, in viewport coordinates (empty
     // when the note is not on screen).
     QRect noteRect() const;
+    // Red wavy lines under ranges of the text (the problems found in it). The
+    // cursors follow the edits; those of another document are not drawn. An
+    // empty range, or one that covers only a line break, is drawn as wide as
+    // a space.
+    void setUnderlines(const QList<QTextCursor> &ranges);
+    const QList<QTextCursor> &underlines() const { return m_underlines; }
+    // Where the wavy lines of the visible underlines are drawn, in viewport
+    // coordinates: one rectangle per underlined piece of a line.
+    QList<QRect> visibleUnderlineRects() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -93,10 +106,12 @@ private:
     void watchLineMarks();
     void onLineMarksChanged();
     void paintNote(QPainter &painter);
+    void paintUnderlines(QPainter &painter, const QRect &area) const;
 
     QPointer<HighlightController> m_controller; // null once the controller is gone
     QPointer<EditorDocument> m_state;           // null once the document is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
+    QList<QTextCursor> m_underlines;
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;

@@ -28,6 +28,7 @@ const QList<TabInfo> &tabInfos()
         {BottomPanelTab::terminal, icons::terminal, QStringLiteral("टर्मिनल")},
         {BottomPanelTab::output, icons::description, QStringLiteral("आउटपुट")},
         {BottomPanelTab::debugConsole, icons::bugReport, QStringLiteral("डिबग कन्सोल")},
+        {BottomPanelTab::problems, icons::errorOutline, QStringLiteral("समस्याहरू")},
     };
     return infos;
 }
@@ -49,6 +50,7 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Co
     , m_close(new QToolButton(m_tabBar))
     , m_content(new QStackedWidget(this))
     , m_terminalSlot(new QWidget(m_content))
+    , m_problemsSlot(new QWidget(m_content))
     , m_outputConsole(new ConsoleView(theme, compileLog, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
     , m_debugSlot(new QStackedWidget(m_content))
     , m_debugConsole(new ConsoleView(theme, runLog, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_debugSlot))
@@ -76,12 +78,13 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Co
     connect(m_close, &QToolButton::clicked, this, &BottomPanel::closeRequested);
     bar->addWidget(m_close);
 
-    auto *slotLayout = new QVBoxLayout(m_terminalSlot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *slot : {m_terminalSlot, m_problemsSlot})
+        (new QVBoxLayout(slot))->setContentsMargins(0, 0, 0, 0);
     m_content->addWidget(m_terminalSlot);
     m_content->addWidget(m_outputConsole);
     m_debugSlot->addWidget(m_debugConsole);
     m_content->addWidget(m_debugSlot);
+    m_content->addWidget(m_problemsSlot);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +149,18 @@ void BottomPanel::showDebugSession(bool show)
 bool BottomPanel::isDebugSessionShown() const
 {
     return m_debugSessionView && m_debugSlot->currentWidget() == m_debugSessionView;
+}
+
+void BottomPanel::setProblemsView(QWidget *view)
+{
+    view->setParent(m_problemsSlot);
+    m_problemsSlot->layout()->addWidget(view);
+}
+
+void BottomPanel::setProblemCount(int count)
+{
+    const QString label = tabInfos().at(indexOf(BottomPanelTab::problems)).label;
+    tabButton(BottomPanelTab::problems)->setText(count > 0 ? QStringLiteral("%1 (%2)").arg(label).arg(count) : label);
 }
 
 void BottomPanel::applyTheme()

@@ -12,14 +12,14 @@ class TerminalManager;
 class TerminalPanel;
 class Theme;
 
-enum class BottomPanelTab { terminal, output, debugConsole };
+enum class BottomPanelTab { terminal, output, debugConsole, problems };
 
 // The panel below the editor: a tab bar (terminal, compile output, debug
-// console, and a close button) above the selected tab's content. It keeps no
-// state of its own: the editor screen tells it which tab to show and owns the
-// logs of the last compile and run, which the consoles follow. The terminal
-// panel exists only while its tab is shown; the sessions live on in the
-// terminal manager.
+// console, problems, and a close button) above the selected tab's content. It
+// keeps no state of its own: the editor screen tells it which tab to show and
+// owns the logs of the last compile and run, which the consoles follow. The
+// terminal panel exists only while its tab is shown; the sessions live on in
+// the terminal manager.
 class BottomPanel : public QWidget
 {
     Q_OBJECT
@@ -37,6 +37,10 @@ public:
     void setDebugSessionView(QWidget *view);
     void showDebugSession(bool show);
     bool isDebugSessionShown() const;
+    // What the problems tab shows (the panel takes it), and how many problems
+    // its label counts.
+    void setProblemsView(QWidget *view);
+    void setProblemCount(int count);
 
     QToolButton *tabButton(BottomPanelTab tab) const;
     QToolButton *closeButton() const { return m_close; }
@@ -70,6 +74,7 @@ private:
     QToolButton *m_close;
     QStackedWidget *m_content;
     QWidget *m_terminalSlot;
+    QWidget *m_problemsSlot;
     ConsoleView *m_outputConsole;
     QStackedWidget *m_debugSlot;
     ConsoleView *m_debugConsole;

@@ -3,11 +3,12 @@
 #include "core/colors.h"
 #include "core/icons.h"
 #include "core/modal_dialog.h"
+#include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/commands/ide_commands.h"
-#include "features/workspace/search_result_delegate.h"
 
 #include <QAbstractListModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -64,8 +65,23 @@ constexpr QRgb closeColor = 0xFF9E9E9E;
 
 void showCommandPaletteDialog(QWidget *context, Theme &theme, std::function<void(std::optional<QString>)> done)
 {
+    showCommandPaletteDialog(context, theme, QString(), {}, std::move(done), [](const DocumentSymbol &) {});
+}
+
+void showCommandPaletteDialog(QWidget *context, Theme &theme, const QString &initialQuery, SymbolRequest symbols,
+                              std::function<void(std::optional<QString>)> runCommand,
+                              std::function<void(const DocumentSymbol &)> goToSymbol)
+{
     auto *dialog = new detail::CommandPaletteDialog(theme, context ? context->window() : nullptr);
-    openModalDialog(dialog, [dialog, done = std::move(done)](int) { done(dialog->chosenId()); });
+    if (symbols)
+        symbols(dialog, [dialog](const QList<DocumentSymbol> &found) { dialog->setSymbols(found); });
+    dialog->searchField()->setText(initialQuery);
+    openModalDialog(dialog, [dialog, runCommand = std::move(runCommand), goToSymbol = std::move(goToSymbol)](int) {
+        if (dialog->chosenSymbol())
+            goToSymbol(*dialog->chosenSymbol());
+        else
+            runCommand(dialog->chosenId());
+    });
 }
 
 namespace detail {
@@ -100,6 +116,40 @@ QList<CommandEntry> CommandPaletteDialog::listedEntries(const QString &query)
     return listed;
 }
 
+namespace {
+
+char16_t symbolIcon(int kind)
+{
+    switch (kind) {
+    case 5:   // class
+        return icons::dataObject;
+    case 8:   // field
+        return icons::label;
+    default:  // function, method, constructor
+        return icons::functions;
+    }
+}
+
+} // namespace
+
+QList<CommandEntry> CommandPaletteDialog::symbolEntries(const QList<DocumentSymbol> &symbols)
+{
+    QList<CommandEntry> entries;
+    entries.reserve(symbols.size());
+    for (const DocumentSymbol &symbol : symbols) {
+        const QString label = symbol.container.isEmpty() ? symbol.name : symbol.container + u'.' + symbol.name;
+        entries.append({label, symbolIcon(symbol.kind), QString(),
+                        symbol.detail.isEmpty() ? std::nullopt : std::optional<QString>(symbol.detail)});
+    }
+    return entries;
+}
+
+void CommandPaletteDialog::setSymbols(const QList<DocumentSymbol> &symbols)
+{
+    m_symbols = symbols;
+    setQuery(searchField()->text());
+}
+
 CommandPaletteDialog::CommandPaletteDialog(Theme &theme, QWidget *parent)
     : SearchDialog(theme, QStringLiteral("कमाण्ड प्यालेट"), QStringLiteral("कमाण्ड खोज्नुहोस्..."),
                    QStringLiteral("कुनै कमाण्ड भेटिएन"), 380, parent)
@@ -119,7 +169,11 @@ CommandPaletteDialog::CommandPaletteDialog(Theme &theme, QWidget *parent)
 
 void CommandPaletteDialog::setQuery(const QString &text)
 {
-    m_model->setEntries(listedEntries(text));
+    const bool symbolQuery = text.startsWith(u'@');
+    m_listedSymbols = symbolQuery ? document_symbols::matching(m_symbols, text.mid(1)) : QList<DocumentSymbol>();
+    m_model->setEntries(symbolQuery ? symbolEntries(m_listedSymbols) : listedEntries(text));
+    emptyLabel()->setText(symbolQuery ? QStringLiteral("यो फाइलमा कुनै कार्य वा प्रकार भेटिएन")
+                                      : QStringLiteral("कुनै कमाण्ड भेटिएन"));
     showResults(m_model->rowCount());
 }
 
@@ -127,7 +181,10 @@ void CommandPaletteDialog::choose(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
-    m_chosen = m_model->entries().at(row).id;
+    if (searchField()->text().startsWith(u'@'))
+        m_chosenSymbol = m_listedSymbols.at(row);
+    else
+        m_chosen = m_model->entries().at(row).id;
     accept();
 }
 

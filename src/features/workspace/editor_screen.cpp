@@ -23,6 +23,7 @@
 #include "features/explorer/explorer_dialogs.h"
 #include "features/explorer/project_explorer.h"
 #include "features/explorer/project_explorer_controller.h"
+#include "features/lsp/problems_view.h"
 #include "features/project/project_service.h"
 #include "features/project/text_buffer.h"
 #include "features/run/compiler_service.h"
@@ -41,6 +42,7 @@
 #include "features/workspace/editor_tool_bar.h"
 #include "features/workspace/empty_editor_state.h"
 #include "features/workspace/go_to_line_dialog.h"
+#include "features/workspace/language_features.h"
 #include "features/workspace/quick_open.h"
 
 #include <QApplication>
@@ -70,11 +72,6 @@ QWidget *divider(Qt::Orientation orientation, QWidget *parent)
     return line;
 }
 
-bool isTarvikSource(const QString &path)
-{
-    return path.toLower().endsWith(QLatin1String(".tvk"));
-}
-
 QVBoxLayout *column(QWidget *widget)
 {
     auto *layout = new QVBoxLayout(widget);
@@ -101,6 +98,7 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
           },
           this))
     , m_commands(new CommandRegistry(ide_commands::all(), this))
+    , m_language(new LanguageFeatures(services.project, services.theme, this))
     , m_compileLog(new ConsoleLog(this))
     , m_runLog(new ConsoleLog(this))
 {
@@ -120,6 +118,14 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
+    connect(m_language, &LanguageFeatures::caretProblemChanged, m_statusBar, &EditorStatusBar::setCaretProblem);
+    connect(m_language, &LanguageFeatures::errorCountChanged, this, [this](int count) {
+        m_statusBar->setErrorCount(count);
+        m_bottomPanel->setProblemCount(count);
+    });
+    connect(m_language, &LanguageFeatures::locationRequested, this, &EditorScreen::openLocation);
+    connect(m_language, &LanguageFeatures::notice, this,
+            [this](const QString &message, bool isError) { showFloatingSnackBar(this, message, isError); });
     applyTheme();
     rebuild();
 }
@@ -144,6 +150,8 @@ void EditorScreen::buildWorkspace()
     m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, m_workspace);
     m_statusBar = new EditorStatusBar(m_services.theme, m_workspace);
     connect(m_statusBar, &EditorStatusBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
+    connect(m_statusBar, &EditorStatusBar::problemsRequested, this,
+            [this] { showBottomTab(BottomPanelTab::problems); });
 
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -236,6 +244,9 @@ BottomPanel *EditorScreen::createBottomPanel()
         showDebugConsole();
         m_debugConsole->inputField()->setFocus(Qt::OtherFocusReason);
     });
+    auto *problems = new ProblemsView(m_language->problems(), m_services.theme);
+    connect(problems, &ProblemsView::locationActivated, this, &EditorScreen::openLocation);
+    panel->setProblemsView(problems);
     return panel;
 }
 
@@ -282,6 +293,10 @@ void EditorScreen::registerCommands()
         {QStringLiteral("toggle_breakpoint"), [this] { toggleBreakpoint(); }},
         {QStringLiteral("rename_node"), [this] { renameSelectedNode(); }},
         {QStringLiteral("delete_node"), [this] { deleteSelectedNode(); }},
+        {QStringLiteral("goto_definition"), [this] { m_language->goToDefinition(); }},
+        {QStringLiteral("goto_symbol"), [this] { showCommandPalette(QStringLiteral("@")); }},
+        {QStringLiteral("complete"), [this] { m_language->complete(); }},
+        {QStringLiteral("problems"), [this] { showBottomTab(BottomPanelTab::problems); }},
     };
     for (const auto &[id, handler] : handlers)
         m_commands->setHandler(id, handler);
@@ -303,6 +318,7 @@ void EditorScreen::rebuild()
         m_welcomePage->deleteLater();
         m_welcomePage = nullptr;
     }
+    m_language->followProject();
     showEditorIfTabActive();
 
     QList<EditorTabInfo> tabs;
@@ -334,6 +350,7 @@ void EditorScreen::showEditorIfTabActive()
     if (!buffer) {
         if (editorHadFocus)
             m_workspace->setFocus(Qt::OtherFocusReason);
+        m_language->setActiveEditor(nullptr, QString());
         m_codeEditor = nullptr;
         m_editorArea->setCurrentWidget(m_emptyState);
         m_editorController->setDocument(nullptr);
@@ -342,7 +359,7 @@ void EditorScreen::showEditorIfTabActive()
         return;
     }
     m_editorController->setDocument(buffer->document());
-    m_editorController->setHighlightSyntax(isTarvikSource(*active));
+    m_editorController->setHighlightSyntax(LanguageFeatures::isTarvikSource(*active));
     CodeEditor *editor = editorFor(*buffer->document());
     editor->setReadOnly(!buffer->isEditable() || m_find->isReplacing(buffer->document()));
     if (editor != m_codeEditor) {
@@ -352,6 +369,7 @@ void EditorScreen::showEditorIfTabActive()
             editor->setFocus(Qt::OtherFocusReason);
         showCaretPosition();
     }
+    m_language->setActiveEditor(editor, *active);
     showFileState(buffer);
     if (!buffer->isLoading())
         m_debug->documentShown(*active, *buffer->document());
@@ -367,6 +385,7 @@ CodeEditor *EditorScreen::editorFor(QTextDocument &document)
     auto *editor = new CodeEditor(*m_editorController, m_services.theme, m_editorArea);
     m_editorArea->addWidget(editor);
     m_editors.append(editor);
+    m_language->addEditor(editor);
     return editor;
 }
 
@@ -657,14 +676,25 @@ void EditorScreen::quickOpen()
         open(ProjectFile{paths::fileName(*picked), *picked, false, {}});
 }
 
-// The palette only chooses an id; the command runs after it has closed.
-void EditorScreen::showCommandPalette()
+// The palette only chooses; the command runs, or the caret goes to the
+// declaration, after it has closed.
+void EditorScreen::showCommandPalette(const QString &initialQuery)
 {
-    showCommandPaletteDialog(this, m_services.theme, [self = QPointer(this)](const std::optional<QString> &id) {
-        if (!id || !self)
-            return;
-        self->m_commands->run(*id);
-    });
+    const std::optional<QString> active = m_services.project.activePath();
+    showCommandPaletteDialog(
+        this, m_services.theme, initialQuery,
+        [self = QPointer(this)](QObject *context, std::function<void(const QList<DocumentSymbol> &)> handler) {
+            if (self)
+                self->m_language->requestSymbols(context, std::move(handler));
+        },
+        [self = QPointer(this)](const std::optional<QString> &id) {
+            if (id && self)
+                self->m_commands->run(*id);
+        },
+        [self = QPointer(this), active](const DocumentSymbol &symbol) {
+            if (self && active)
+                self->openLocation(*active, symbol.place.line + 1, symbol.place.character + 1);
+        });
 }
 
 void EditorScreen::showAbout()
@@ -774,7 +804,7 @@ QString noErrorsText(const QString &path)
 std::optional<QString> EditorScreen::activeTarvikSource(const QString &refusal)
 {
     const std::optional<QString> path = m_services.project.activePath();
-    if (path && !isTarvikSource(*path)) {
+    if (path && !LanguageFeatures::isTarvikSource(*path)) {
         showFloatingSnackBar(this, refusal, true);
         return std::nullopt;
     }
@@ -982,4 +1012,11 @@ void EditorScreen::followProjectForBreakpoints()
         return;
     m_debugSession->stop();
     m_breakpoints->openProject(root);
+}
+
+void EditorScreen::showBottomTab(BottomPanelTab tab)
+{
+    m_bottomTab = tab;
+    setShowBottomPanel(true);
+    updateBottomPanel();
 }

@@ -27,6 +27,7 @@ class FindBar;
 class FindSession;
 class HighlightController;
 class IdeMenuBar;
+class LanguageFeatures;
 class ProjectExplorerController;
 class QLabel;
 class QStackedWidget;
@@ -61,6 +62,7 @@ public:
     TerminalManager &terminalManager() const { return *m_terminalManager; }
     DebugSession &debugSession() const { return *m_debugSession; }
     BreakpointStore &breakpoints() const { return *m_breakpoints; }
+    LanguageFeatures &languageFeatures() const { return *m_language; }
     int caretLine() const { return m_caretLine; }
     int caretColumn() const { return m_caretColumn; }
 
@@ -72,6 +74,7 @@ private:
     friend class TstEditorScreenFind;
     friend class TstEditorScreenRun;
     friend class TstEditorScreenDebug;
+    friend class TstEditorScreenLanguage;
     friend class TstEditorScreenTabs;
 
     // --- layout ---
@@ -111,7 +114,7 @@ private:
     void newFolder();
     QString createTargetDir() const;
     void quickOpen();
-    void showCommandPalette();
+    void showCommandPalette(const QString &initialQuery = QString());
     void showAbout();
     void renameSelectedNode();
     void deleteSelectedNode();
@@ -133,6 +136,7 @@ private:
     bool isBusy() const;
     void setShowBottomPanel(bool show);
     void toggleBottomPanel();
+    void showBottomTab(BottomPanelTab tab);
     void updateBottomPanel();
 
     // --- debugging ---
@@ -152,6 +156,7 @@ private:
     BreakpointStore *m_breakpoints;
     DebugController *m_debug;
     CommandRegistry *m_commands;
+    LanguageFeatures *m_language;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_explorer = nullptr;

@@ -20,6 +20,8 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     , m_theme(theme)
     , m_language(new ElidedLabel(QStringLiteral("तार्विक भाषा"), this))
     , m_position(new QLabel(this))
+    , m_errors(new QToolButton(this))
+    , m_caretProblem(new ElidedLabel(QString(), this))
     , m_spaces(new QLabel(QStringLiteral("Spaces: 4"), this))
     , m_encoding(new QLabel(QStringLiteral("UTF-8"), this))
     , m_terminalToggle(new QToolButton(this))
@@ -30,6 +32,16 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     // As wide as its text while there is room, then cut with an ellipsis
     // before the position gives way.
     m_language->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    m_errors->setObjectName(QStringLiteral("errorCount"));
+    m_errors->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_errors->setAutoRaise(true);
+    m_errors->setFocusPolicy(Qt::NoFocus);
+    m_errors->setCursor(Qt::PointingHandCursor);
+    m_errors->setToolTip(QStringLiteral("समस्याहरू देखाउनुहोस्"));
+    connect(m_errors, &QToolButton::clicked, this, &EditorStatusBar::problemsRequested);
+    m_caretProblem->setObjectName(QStringLiteral("caretProblem"));
+    // Holds the room between the position and the fixed labels, empty or not.
+    m_caretProblem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_terminalToggle->setObjectName(QStringLiteral("statusTerminalToggle"));
     m_terminalToggle->setText(QStringLiteral("टर्मिनल"));
     m_terminalToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -41,11 +53,13 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->addWidget(m_language);
     row->addWidget(m_position);
-    row->addStretch(1);
+    row->addWidget(m_errors);
+    row->addWidget(m_caretProblem, 1);
     row->addWidget(m_spaces);
     row->addWidget(m_encoding);
     row->addWidget(m_terminalToggle);
     setPosition(1, 1);
+    setErrorCount(0);
     applyTheme();
     connect(&m_theme, &Theme::changed, this, &EditorStatusBar::applyTheme);
 }
@@ -58,6 +72,27 @@ void EditorStatusBar::setPosition(int line, int column)
 QString EditorStatusBar::positionText() const
 {
     return m_position->text();
+}
+
+void EditorStatusBar::setErrorCount(int count)
+{
+    m_errors->setText(QString::number(count));
+}
+
+QString EditorStatusBar::errorCountText() const
+{
+    return m_errors->text();
+}
+
+void EditorStatusBar::setCaretProblem(const QString &message)
+{
+    m_caretProblem->setText(message);
+    m_caretProblem->setToolTip(message);
+}
+
+QString EditorStatusBar::caretProblem() const
+{
+    return m_caretProblem->text();
 }
 
 void EditorStatusBar::setTerminalVisible(bool visible)
@@ -74,6 +109,13 @@ void EditorStatusBar::applyTheme()
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(statusText)));
     }
+    m_caretProblem->setFont(font);
+    m_caretProblem->setStyleSheet(QStringLiteral("color: %1;").arg(colors::css(colors::errorText)));
+    m_errors->setFont(font);
+    m_errors->setIcon(icons::icon(m_theme, icons::errorOutline, colors::of(colors::errorText), 14));
+    m_errors->setIconSize(QSize(m_theme.px(14), m_theme.px(14)));
+    m_errors->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; background: transparent; }")
+                                .arg(colors::css(statusText)));
     const QColor toggleColor = m_terminalVisible ? QColor(Qt::white) : colors::withOpacity(0xFFFFFFFF, 0.7);
     m_terminalToggle->setFont(font);
     m_terminalToggle->setIcon(icons::icon(m_theme, icons::terminal, toggleColor, 14));

@@ -7,8 +7,9 @@ class QLabel;
 class QToolButton;
 class Theme;
 
-// The strip under the workspace: the language, the caret position, the fixed
-// indentation and encoding labels, and the terminal toggle.
+// The strip under the workspace: the language, the caret position, the count
+// of errors in the open files and the message of the one under the caret, the
+// fixed indentation and encoding labels, and the terminal toggle.
 class EditorStatusBar : public QWidget
 {
     Q_OBJECT
@@ -19,9 +20,15 @@ public:
     void setPosition(int line, int column);
     void setTerminalVisible(bool visible);
     QString positionText() const;
+    void setErrorCount(int count);
+    QString errorCountText() const;
+    // The message of the problem under the caret; empty when there is none.
+    void setCaretProblem(const QString &message);
+    QString caretProblem() const;
 
 signals:
     void toggleTerminalRequested();
+    void problemsRequested();
 
 private:
     void applyTheme();
@@ -30,6 +37,8 @@ private:
     bool m_terminalVisible = true;
     ElidedLabel *m_language;
     QLabel *m_position;
+    QToolButton *m_errors;
+    ElidedLabel *m_caretProblem;
     QLabel *m_spaces;
     QLabel *m_encoding;
     QToolButton *m_terminalToggle;

@@ -3,9 +3,9 @@
 #include "core/colors.h"
 #include "core/icons.h"
 #include "core/modal_dialog.h"
+#include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/project/project_service.h"
-#include "features/workspace/search_result_delegate.h"
 
 #include <QAbstractListModel>
 #include <QKeyEvent>

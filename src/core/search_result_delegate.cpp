@@ -1,4 +1,4 @@
-#include "features/workspace/search_result_delegate.h"
+#include "core/search_result_delegate.h"
 
 #include "core/colors.h"
 #include "core/icons.h"
