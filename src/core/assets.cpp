@@ -1,9 +1,26 @@
 #include "core/assets.h"
 
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace assets {
+
+namespace {
+
+// The fonts are stored uncompressed in the binary (src/CMakeLists.txt): the
+// database reads them in place instead of holding a copy of each (1.2 MB). A
+// compressed one is read the ordinary way.
+int registerFont(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return QFontDatabase::addApplicationFont(file);
+    return QFontDatabase::addApplicationFontFromData(
+        QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), resource.size()));
+}
+
+} // namespace
 
 bool registerFonts()
 {
@@ -17,7 +34,7 @@ bool registerFonts()
         };
         bool all = true;
         for (const QString &file : files)
-            all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+            all = registerFont(file) >= 0 && all;
         return all;
     }();
     return registered;
