@@ -69,7 +69,8 @@ void TstPlatform::terminationEndsEveryProgramAndQuits()
     QCoreApplication::exec();
 
     QVERIFY(fallback.isActive()); // the signal ended the loop, not the fallback
-    QVERIFY(shell.waitForFinished(5000));
+    // The event loop may already have seen the shell end before it quit.
+    QVERIFY(shell.state() == QProcess::NotRunning || shell.waitForFinished(5000));
     QTRY_VERIFY(!isRunning(grandchild));
 }
 
