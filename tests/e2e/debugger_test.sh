@@ -64,7 +64,8 @@ variable_row() {
   echo "(no row $1; last copied: $text)"
 }
 
-adapter_runs() { pgrep -P "$IDE_PID" tarvik >/dev/null; }
+# The language server (tarvik lsp) runs beside it; only the adapter counts.
+adapter_runs() { pgrep -P "$IDE_PID" -f "tarvik debug" >/dev/null; }
 no_adapter_runs() { ! adapter_runs; }
 
 step "1. F9 inside the loop"

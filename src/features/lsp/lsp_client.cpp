@@ -36,7 +36,7 @@ void LspClient::start(const QString &program, const QStringList &arguments, cons
                       const QJsonObject &initializeParams)
 {
     stop();
-    m_reader = LspFrameReader();
+    m_reader = FrameReader();
     m_capabilities = QJsonObject();
     m_process = new QProcess(this);
     m_process->setProgram(program);
@@ -157,7 +157,7 @@ void LspClient::send(const QJsonObject &message)
 void LspClient::write(const QJsonObject &message)
 {
     if (m_process)
-        m_process->write(LspFrameReader::frame(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        m_process->write(FrameReader::frame(QJsonDocument(message).toJson(QJsonDocument::Compact)));
 }
 
 void LspClient::readOutput()

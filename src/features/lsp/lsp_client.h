@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/lsp/lsp_frame_reader.h"
+#include "core/frame_reader.h"
 
 #include <QHash>
 #include <QJsonObject>
@@ -94,7 +94,7 @@ private:
 
     QProcess *m_process = nullptr;
     State m_state = State::notStarted;
-    LspFrameReader m_reader;
+    FrameReader m_reader;
     int m_nextId = 1;
     int m_initializeId = 0;
     QHash<int, Pending> m_pending;

@@ -3,15 +3,20 @@
 #include <QByteArray>
 #include <QList>
 
-// Splits what a language server writes into the bodies of its messages: each
-// one follows a header block ("Content-Length: N", CR LF between lines, an
-// empty line at the end) and is N bytes long. Bytes arrive in chunks of any
-// size: a message may come in several, several may come in one.
-class LspFrameReader
+// Splits what a language server or a debug adapter writes into the bodies of
+// its messages: each one follows a header block ("Content-Length: N", CR LF
+// between lines, an empty line at the end) and is N bytes long (bytes, not
+// characters). Bytes arrive in chunks of any size: a message may come in
+// several, several may come in one.
+class FrameReader
 {
 public:
+    // A body larger than this is taken as a broken stream, not waited for.
+    static constexpr qsizetype maxBodySize = 64 * 1024 * 1024;
+
     // The bodies completed by these bytes, in order. A header block without a
-    // usable Content-Length is skipped with nothing read after it.
+    // usable Content-Length (or with one over maxBodySize) is skipped with
+    // nothing read after it.
     QList<QByteArray> feed(const QByteArray &bytes);
 
     // Bytes received but not yet part of a complete message.

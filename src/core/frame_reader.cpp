@@ -1,4 +1,4 @@
-#include "features/lsp/lsp_frame_reader.h"
+#include "core/frame_reader.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ qsizetype contentLength(QByteArrayView header)
 
 } // namespace
 
-QList<QByteArray> LspFrameReader::feed(const QByteArray &bytes)
+QList<QByteArray> FrameReader::feed(const QByteArray &bytes)
 {
     m_buffer.append(bytes);
     QList<QByteArray> bodies;
@@ -43,7 +43,7 @@ QList<QByteArray> LspFrameReader::feed(const QByteArray &bytes)
     return bodies;
 }
 
-bool LspFrameReader::readHeader()
+bool FrameReader::readHeader()
 {
     for (;;) {
         const qsizetype end = m_buffer.indexOf(headerEnd, m_start);
@@ -51,14 +51,14 @@ bool LspFrameReader::readHeader()
             return false;
         const qsizetype size = contentLength(QByteArrayView(m_buffer).sliced(m_start, end - m_start));
         m_start = end + headerEndSize;
-        if (size >= 0) {
+        if (size >= 0 && size <= maxBodySize) {
             m_bodySize = size;
             return true;
         }
     }
 }
 
-QByteArray LspFrameReader::frame(const QByteArray &body)
+QByteArray FrameReader::frame(const QByteArray &body)
 {
     return "Content-Length: " + QByteArray::number(body.size()) + headerEnd + body;
 }

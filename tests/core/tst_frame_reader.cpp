@@ -1,4 +1,4 @@
-#include "features/lsp/lsp_frame_reader.h"
+#include "core/frame_reader.h"
 
 #include <QTest>
 
@@ -6,7 +6,7 @@ namespace {
 
 QByteArray framed(const QByteArray &body)
 {
-    return LspFrameReader::frame(body);
+    return FrameReader::frame(body);
 }
 
 // The bytes cut into chunks at the given sizes (the rest in a last chunk).
@@ -33,7 +33,7 @@ QList<QByteArray> bytewise(const QByteArray &bytes)
 
 } // namespace
 
-class TstLspFrameReader : public QObject
+class TstFrameReader : public QObject
 {
     Q_OBJECT
 
@@ -42,7 +42,7 @@ private slots:
     void splitsBodies();
 };
 
-void TstLspFrameReader::splitsBodies_data()
+void TstFrameReader::splitsBodies_data()
 {
     QTest::addColumn<QList<QByteArray>>("chunks");
     QTest::addColumn<QList<QByteArray>>("bodies");
@@ -70,17 +70,17 @@ void TstLspFrameReader::splitsBodies_data()
     QTest::newRow("an unfinished body waits") << QList<QByteArray>{framed(hello).chopped(1)} << QList<QByteArray>{};
 }
 
-void TstLspFrameReader::splitsBodies()
+void TstFrameReader::splitsBodies()
 {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QList<QByteArray>, bodies);
 
-    LspFrameReader reader;
+    FrameReader reader;
     QList<QByteArray> read;
     for (const QByteArray &chunk : chunks)
         read += reader.feed(chunk);
     QCOMPARE(read, bodies);
 }
 
-QTEST_APPLESS_MAIN(TstLspFrameReader)
-#include "tst_lsp_frame_reader.moc"
+QTEST_APPLESS_MAIN(TstFrameReader)
+#include "tst_frame_reader.moc"
