@@ -59,13 +59,16 @@ wait_for() {
 }
 
 # --- an X server of our own ---
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-exec 3>&-
-wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
-export DISPLAY=":$(head -1 "$WORK/display")"
-wait_for 50 xdotool getmouselocation || skip "the X server does not answer"
+start_x_server() {
+  exec 3>"$WORK/display"
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  exec 3>&-
+  wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
+  export DISPLAY=":$(head -1 "$WORK/display")"
+  wait_for 50 xdotool getmouselocation || skip "the X server does not answer"
+}
+start_x_server
 
 mkdir -p "$WORK/home"
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" XDG_DATA_HOME="$WORK/home/.local/share"
@@ -75,9 +78,17 @@ unset QT_QPA_PLATFORM USERPROFILE
 # Starts the IDE with the given arguments (a project folder, or none for the
 # welcome screen) and waits for its window; WID is the main window.
 start_ide() {
-  "$IDE" "$@" >>"$WORK/ide.log" 2>&1 &
-  IDE_PID=$!
-  wait_for 300 has_main_window || fail "the IDE window did not appear"
+  launch_ide "$@"
+  # Rarely a fresh X server stops answering before the IDE connects (the
+  # server of the test before, on the same display number, going away late):
+  # the test goes on with a new server, once.
+  if ! has_main_window && ! kill -0 "$IDE_PID" 2>/dev/null && grep -q 'could not connect to display' "$WORK/ide.log"; then
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    start_x_server
+    launch_ide "$@"
+  fi
+  has_main_window || fail "the IDE window did not appear"
   WID=$(main_window)
   sleep 1
   xdotool windowfocus --sync "$WID"
@@ -92,6 +103,12 @@ window_titled() {
   done
   return 0
 }
+launch_ide() {
+  "$IDE" "$@" >>"$WORK/ide.log" 2>&1 &
+  IDE_PID=$!
+  wait_for 300 main_window_or_ended
+}
+main_window_or_ended() { has_main_window || ! kill -0 "$IDE_PID" 2>/dev/null; }
 main_window() { window_titled 'तार्विक IDE'; }
 has_main_window() { [ -n "$(main_window)" ]; }
 
