@@ -60,8 +60,8 @@ void TstCommandRegistry::keysRunTheirCommandFromAFocusedField()
     QFETCH(QKeySequence, keys);
     QStringList ran;
     CommandRegistry commands(ide_commands::all());
-    for (const CommandSpec &spec : commands.specs())
-        commands.setHandler(spec.id, [&ran, id = spec.id] { ran.append(id); });
+    for (const CommandDefinition &definition : commands.definitions())
+        commands.setHandler(definition.id, [&ran, id = definition.id] { ran.append(id); });
     KeyScope scope;
     commands.bindKeys(scope.scope);
     QVERIFY(scope.show());
@@ -104,9 +104,9 @@ void TstCommandRegistry::keysRunEvenWhereTheMenuItemIsDisabled()
 void TstCommandRegistry::everyCommandHasAUniqueId()
 {
     QSet<QString> ids;
-    for (const CommandSpec &spec : ide_commands::all()) {
-        QVERIFY2(!ids.contains(spec.id), qPrintable(spec.id));
-        ids.insert(spec.id);
+    for (const CommandDefinition &definition : ide_commands::all()) {
+        QVERIFY2(!ids.contains(definition.id), qPrintable(definition.id));
+        ids.insert(definition.id);
     }
 }
 

@@ -17,8 +17,8 @@ namespace {
 std::unique_ptr<CommandRegistry> recordingCommands(QStringList &ran)
 {
     auto commands = std::make_unique<CommandRegistry>(ide_commands::all());
-    for (const CommandSpec &spec : ide_commands::all())
-        commands->setHandler(spec.id, [&ran, id = spec.id] { ran.append(id); });
+    for (const CommandDefinition &definition : ide_commands::all())
+        commands->setHandler(definition.id, [&ran, id = definition.id] { ran.append(id); });
     return commands;
 }
 

@@ -122,14 +122,14 @@ private:
         QVERIFY(succeeded(response));
     }
 
-    void setBreakpoints(const QString& spec)
+    void setBreakpoints(const QString& text)
     {
         QJsonArray breakpoints;
-        const qsizetype condition = spec.indexOf(QStringLiteral(" if "));
+        const qsizetype condition = text.indexOf(QStringLiteral(" if "));
         if (condition >= 0) {
-            breakpoints.append(args({{"line", spec.left(condition).toInt()}, {"condition", spec.mid(condition + 4)}}));
+            breakpoints.append(args({{"line", text.left(condition).toInt()}, {"condition", text.mid(condition + 4)}}));
         } else {
-            for (const QString& line : spec.split(' ', Qt::SkipEmptyParts))
+            for (const QString& line : text.split(' ', Qt::SkipEmptyParts))
                 breakpoints.append(args({{"line", line.toInt()}}));
         }
         const QJsonObject response = m_client.request(
@@ -151,9 +151,9 @@ private:
     }
 
     // "REASON LINE [NAME]"
-    void stopped(const QString& spec)
+    void stopped(const QString& text)
     {
-        const QStringList parts = spec.split(' ');
+        const QStringList parts = text.split(' ');
         m_lastStop = m_client.event("stopped")["body"].toObject();
         QCOMPARE(m_lastStop["reason"].toString(), parts.value(0));
         QCOMPARE(m_lastStop["threadId"].toInt(), 1);
@@ -183,10 +183,10 @@ private:
         return m_client.request("variables", args({{"variablesReference", reference}}))["body"]["variables"].toArray();
     }
 
-    void variable(const QString& spec)
+    void variable(const QString& text)
     {
-        const QStringList path = spec.section(kArrow, 0, 0).split('/');
-        const QString expected = spec.section(kArrow, 1);
+        const QStringList path = text.section(kArrow, 0, 0).split('/');
+        const QString expected = text.section(kArrow, 1);
         QList<int> references;
         const int frameId = frames().first()["id"].toInt();
         const QJsonObject scopes = m_client.request("scopes", args({{"frameId", frameId}}));
@@ -208,20 +208,20 @@ private:
     }
 
     // eval[@N] EXPR => RESULT, or EXPR !> ERROR
-    void evaluate(const QString& word, const QString& spec)
+    void evaluate(const QString& word, const QString& text)
     {
         const int outer = word.contains('@') ? word.section('@', 1).toInt() : 0;
-        const bool fails = spec.contains(kFails);
+        const bool fails = text.contains(kFails);
         const QString& separator = fails ? kFails : kArrow;
         const int frameId = frames().at(outer)["id"].toInt();
         const QJsonObject response = m_client.request(
             "evaluate",
-            args({{"expression", spec.section(separator, 0, 0)}, {"frameId", frameId}, {"context", "watch"}}));
+            args({{"expression", text.section(separator, 0, 0)}, {"frameId", frameId}, {"context", "watch"}}));
         QCOMPARE(succeeded(response), !fails);
         if (fails)
-            QCOMPARE(response["message"].toString(), spec.section(separator, 1));
+            QCOMPARE(response["message"].toString(), text.section(separator, 1));
         else
-            QCOMPARE(response["body"]["result"].toString(), spec.section(separator, 1));
+            QCOMPARE(response["body"]["result"].toString(), text.section(separator, 1));
     }
 
     void exited(int code)

@@ -4,18 +4,18 @@
 #include <QShortcut>
 #include <QWidget>
 
-CommandRegistry::CommandRegistry(const QList<CommandSpec> &specs, QObject *parent)
+CommandRegistry::CommandRegistry(const QList<CommandDefinition> &definitions, QObject *parent)
     : QObject(parent)
-    , m_specs(specs)
+    , m_definitions(definitions)
 {
-    for (const CommandSpec &spec : m_specs) {
+    for (const CommandDefinition &definition : m_definitions) {
         // The text after the tab is drawn at the menu's trailing edge; the
         // action itself binds no key.
-        auto *action = new QAction(spec.shortcut.isEmpty() ? spec.label : spec.label + u'\t' + spec.shortcut, this);
-        action->setObjectName(spec.id);
-        action->setCheckable(spec.checkable);
-        connect(action, &QAction::triggered, this, [this, id = spec.id] { run(id); });
-        m_entries.insert(spec.id, Entry{action, {}});
+        auto *action = new QAction(definition.shortcut.isEmpty() ? definition.label : definition.label + u'\t' + definition.shortcut, this);
+        action->setObjectName(definition.id);
+        action->setCheckable(definition.checkable);
+        connect(action, &QAction::triggered, this, [this, id = definition.id] { run(id); });
+        m_entries.insert(definition.id, Entry{action, {}});
     }
     applyState();
 }
@@ -58,14 +58,14 @@ void CommandRegistry::setChecked(const QString &id, bool checked)
 
 void CommandRegistry::bindKeys(QWidget *scope)
 {
-    for (const CommandSpec &spec : std::as_const(m_specs)) {
-        if (!m_entries.value(spec.id).handler)
+    for (const CommandDefinition &definition : std::as_const(m_definitions)) {
+        if (!m_entries.value(definition.id).handler)
             continue;
-        for (const QKeySequence &keys : spec.keys) {
+        for (const QKeySequence &keys : definition.keys) {
             auto *shortcut = new QShortcut(keys, scope);
             shortcut->setContext(Qt::WidgetWithChildrenShortcut);
             shortcut->setAutoRepeat(true);
-            connect(shortcut, &QShortcut::activated, this, [this, id = spec.id] { run(id); });
+            connect(shortcut, &QShortcut::activated, this, [this, id = definition.id] { run(id); });
         }
     }
 }
@@ -87,9 +87,9 @@ bool CommandRegistry::isMet(CommandRequirement requirement) const
 
 void CommandRegistry::applyState()
 {
-    for (const CommandSpec &spec : std::as_const(m_specs)) {
-        const Entry &entry = m_entries[spec.id];
-        const bool enabled = bool(entry.handler) && isMet(spec.requirement);
+    for (const CommandDefinition &definition : std::as_const(m_definitions)) {
+        const Entry &entry = m_entries[definition.id];
+        const bool enabled = bool(entry.handler) && isMet(definition.requirement);
         if (entry.action->isEnabled() != enabled)
             entry.action->setEnabled(enabled);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/commands/command_spec.h"
+#include "features/commands/command_definition.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,7 +20,7 @@ struct CommandState
     friend bool operator==(const CommandState &, const CommandState &) = default;
 };
 
-// One QAction per command of a list of specs, for the screen that binds them
+// One QAction per command of a list of definitions, for the screen that binds them
 // to what they do. The menu bar, the tool bar, the palette and the key table
 // all go through it. A command without a handler stays disabled; one with a
 // handler is enabled while its requirement is met.
@@ -29,9 +29,9 @@ class CommandRegistry : public QObject
     Q_OBJECT
 
 public:
-    explicit CommandRegistry(const QList<CommandSpec> &specs, QObject *parent = nullptr);
+    explicit CommandRegistry(const QList<CommandDefinition> &definitions, QObject *parent = nullptr);
 
-    const QList<CommandSpec> &specs() const { return m_specs; }
+    const QList<CommandDefinition> &definitions() const { return m_definitions; }
     // The command's action; its text is the label, a tab and the shortcut shown.
     QAction *action(const QString &id) const;
 
@@ -58,7 +58,7 @@ private:
     bool isMet(CommandRequirement requirement) const;
     void applyState();
 
-    QList<CommandSpec> m_specs;
+    QList<CommandDefinition> m_definitions;
     QHash<QString, Entry> m_entries;
     CommandState m_state;
 };

@@ -9,23 +9,23 @@ namespace {
 using Keys = QList<QKeySequence>;
 using enum CommandRequirement;
 
-CommandSpec command(QString id, QString label, char16_t icon, QString shortcut, Keys keys,
+CommandDefinition command(QString id, QString label, char16_t icon, QString shortcut, Keys keys,
                     CommandRequirement requirement, CommandMenu menu, int group, bool inPalette)
 {
-    CommandSpec spec;
-    spec.id = std::move(id);
-    spec.label = std::move(label);
-    spec.icon = icon;
-    spec.shortcut = std::move(shortcut);
-    spec.keys = std::move(keys);
-    spec.requirement = requirement;
-    spec.menu = menu;
-    spec.group = group;
-    spec.inPalette = inPalette;
-    return spec;
+    CommandDefinition definition;
+    definition.id = std::move(id);
+    definition.label = std::move(label);
+    definition.icon = icon;
+    definition.shortcut = std::move(shortcut);
+    definition.keys = std::move(keys);
+    definition.requirement = requirement;
+    definition.menu = menu;
+    definition.group = group;
+    definition.inPalette = inPalette;
+    return definition;
 }
 
-QList<CommandSpec> fileCommands()
+QList<CommandDefinition> fileCommands()
 {
     using enum CommandMenu;
     return {
@@ -49,7 +49,7 @@ QList<CommandSpec> fileCommands()
 }
 
 // The text field binds its own editing keys; these only show them.
-QList<CommandSpec> editCommands()
+QList<CommandDefinition> editCommands()
 {
     using enum CommandMenu;
     return {
@@ -74,10 +74,10 @@ QList<CommandSpec> editCommands()
 
 // Interleaved with the edit menu's last item so that the palette keeps its
 // order: go to line, toggle comment, close tab.
-QList<CommandSpec> lineAndTabCommands()
+QList<CommandDefinition> lineAndTabCommands()
 {
     using enum CommandMenu;
-    CommandSpec closeTab =
+    CommandDefinition closeTab =
         command(QStringLiteral("close_tab"), QStringLiteral("ट्याब बन्द"), icons::close, QStringLiteral("Ctrl+W"),
                 {Qt::CTRL | Qt::Key_W}, activeFile, view, 0, true);
     closeTab.paletteLabel = QStringLiteral("ट्याब बन्द गर्नुहोस्");
@@ -97,10 +97,10 @@ QList<CommandSpec> lineAndTabCommands()
     };
 }
 
-QList<CommandSpec> runAndViewCommands()
+QList<CommandDefinition> runAndViewCommands()
 {
     using enum CommandMenu;
-    CommandSpec terminal =
+    CommandDefinition terminal =
         command(QStringLiteral("terminal"), QStringLiteral("टर्मिनल"), icons::terminal,
                 QStringLiteral("Ctrl+Backquote"), {Qt::CTRL | Qt::Key_QuoteLeft}, project, view, 1, true);
     terminal.paletteShortcut = QStringLiteral("Ctrl+`");
@@ -129,7 +129,7 @@ QList<CommandSpec> runAndViewCommands()
 
 // F6 starts a session, or goes on while it is stopped: the continue item only
 // shows the key.
-QList<CommandSpec> debugCommands()
+QList<CommandDefinition> debugCommands()
 {
     using enum CommandMenu;
     return {
@@ -149,7 +149,7 @@ QList<CommandSpec> debugCommands()
 }
 
 // Reached by their keys only; in the code editor Delete stays with the text.
-QList<CommandSpec> explorerKeyCommands()
+QList<CommandDefinition> explorerKeyCommands()
 {
     using enum CommandMenu;
     return {
@@ -161,7 +161,7 @@ QList<CommandSpec> explorerKeyCommands()
 }
 
 // What the language server knows about the code.
-QList<CommandSpec> languageCommands()
+QList<CommandDefinition> languageCommands()
 {
     using enum CommandMenu;
     return {
@@ -178,9 +178,9 @@ QList<CommandSpec> languageCommands()
 
 } // namespace
 
-const QList<CommandSpec> &all()
+const QList<CommandDefinition> &all()
 {
-    static const QList<CommandSpec> commands =
+    static const QList<CommandDefinition> commands =
         fileCommands() + editCommands() + lineAndTabCommands() + runAndViewCommands() + debugCommands()
         + explorerKeyCommands() + languageCommands();
     return commands;

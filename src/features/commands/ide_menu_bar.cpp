@@ -108,13 +108,13 @@ void IdeMenuBar::buildMenu(CommandMenu place, const QString &title)
     auto *menu = new IdeMenu(m_theme, title, this);
     addMenu(menu);
     std::optional<int> group;
-    for (const CommandSpec &spec : m_commands.specs()) {
-        if (spec.menu != place)
+    for (const CommandDefinition &definition : m_commands.definitions()) {
+        if (definition.menu != place)
             continue;
-        if (group && *group != spec.group)
+        if (group && *group != definition.group)
             menu->addSeparator();
-        group = spec.group;
-        menu->addAction(m_commands.action(spec.id));
+        group = definition.group;
+        menu->addAction(m_commands.action(definition.id));
     }
 }
 
@@ -143,8 +143,8 @@ void IdeMenuBar::applyTheme()
             .arg(colors::css(disabledGrey), QString::number(iconLeft) + QStringLiteral("px"), px(12)));
     for (QMenu *menu : findChildren<QMenu *>())
         menu->setFont(m_theme.uiFont(13));
-    for (const CommandSpec &spec : m_commands.specs())
-        m_commands.action(spec.id)->setIcon(icons::icon(m_theme, spec.icon, colors::of(iconGrey), iconSize));
+    for (const CommandDefinition &definition : m_commands.definitions())
+        m_commands.action(definition.id)->setIcon(icons::icon(m_theme, definition.icon, colors::of(iconGrey), iconSize));
 }
 
 void showIdeAboutDialog(QWidget *context, Theme &theme)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/commands/command_spec.h"
+#include "features/commands/command_definition.h"
 
 #include <QMenuBar>
 

@@ -91,11 +91,11 @@ const QList<CommandEntry> &CommandPaletteDialog::commands()
 {
     static const QList<CommandEntry> entries = [] {
         QList<CommandEntry> offered;
-        for (const CommandSpec &spec : ide_commands::all()) {
-            if (!spec.inPalette)
+        for (const CommandDefinition &definition : ide_commands::all()) {
+            if (!definition.inPalette)
                 continue;
-            const QString shortcut = spec.paletteShortcut.isEmpty() ? spec.shortcut : spec.paletteShortcut;
-            offered.append({spec.paletteLabel.isEmpty() ? spec.label : spec.paletteLabel, spec.icon, spec.id,
+            const QString shortcut = definition.paletteShortcut.isEmpty() ? definition.shortcut : definition.paletteShortcut;
+            offered.append({definition.paletteLabel.isEmpty() ? definition.label : definition.paletteLabel, definition.icon, definition.id,
                             shortcut.isEmpty() ? std::nullopt : std::optional<QString>(shortcut)});
         }
         return offered;

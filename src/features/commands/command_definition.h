@@ -13,7 +13,7 @@ enum class CommandMenu { none, file, edit, view, run, help };
 
 // What the IDE knows of one command before any screen binds it: its names,
 // icon and keys, when it can be chosen and where it is listed.
-struct CommandSpec
+struct CommandDefinition
 {
     QString id;
     QString label;
