@@ -57,6 +57,47 @@ private slots:
         QVERIFY(lines.characters() <= maxCharacters);
     }
 
+    // Hundreds of thousands of lines fill many text blocks, so whole blocks go at once.
+    void aBatchKeepsWhatLinesOneByOneKeep_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxCharacters");
+        QTest::addColumn<int>("batchSize");
+
+        QTest::newRow("line bound, small batches") << 100000 << (1 << 24) << 700;
+        QTest::newRow("line bound, a batch larger than the bound") << 1000 << (1 << 24) << 5000;
+        QTest::newRow("character bound") << 1000000 << 500000 << 700;
+    }
+
+    void aBatchKeepsWhatLinesOneByOneKeep()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, maxCharacters);
+        QFETCH(int, batchSize);
+        Scrollback oneByOne({maxLines, maxCharacters, 50});
+        Scrollback batched({maxLines, maxCharacters, 50});
+        QStringList batch;
+        for (int i = 0; i < 300000; ++i) {
+            const QString text = QStringLiteral("line %1").arg(i);
+            oneByOne.append(text, plain);
+            batch.append(text);
+            if (batch.size() == batchSize || i == 299999) {
+                batched.append(QList<QStringView>(batch.cbegin(), batch.cend()), red);
+                batch.clear();
+            }
+        }
+        QCOMPARE(batched.dropped(), oneByOne.dropped());
+        QCOMPARE(batched.count(), oneByOne.count());
+        QCOMPARE(batched.characters(), oneByOne.characters());
+        qsizetype characters = 0;
+        for (qsizetype i = 0; i < batched.count(); ++i)
+            characters += batched.text(i).size();
+        QCOMPARE(batched.characters(), characters);
+        QCOMPARE(batched.text(0), oneByOne.text(0));
+        QCOMPARE(batched.text(batched.count() - 1), QStringLiteral("line 299999"));
+        QCOMPARE(batched.style(0), red);
+    }
+
     void longLinesAreCutAndMarked_data()
     {
         QTest::addColumn<QStringList>("pieces");   // the first appended, the rest added to it

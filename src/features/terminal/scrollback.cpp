@@ -115,6 +115,16 @@ void Scrollback::append(QStringView text, TextStyle style)
     appendText(text);
 }
 
+void Scrollback::append(const QList<QStringView> &texts, TextStyle style)
+{
+    if (texts.isEmpty())
+        return;
+    setStyleAt(end(), 0, style);
+    for (QStringView text : texts)
+        storeLine(text);
+    enforceLimits();
+}
+
 void Scrollback::append(QStringView text, const QList<StyleSpan> &spans)
 {
     for (const StyleSpan &span : spans)
@@ -124,6 +134,12 @@ void Scrollback::append(QStringView text, const QList<StyleSpan> &spans)
 
 void Scrollback::appendText(QStringView text)
 {
+    storeLine(text);
+    enforceLimits();
+}
+
+void Scrollback::storeLine(QStringView text)
+{
     const bool cut = text.size() > m_limits.lineLength;
     if (cut)
         text = text.first(m_limits.lineLength);
@@ -132,7 +148,6 @@ void Scrollback::appendText(QStringView text)
         m_starts.back() |= cutFlag;
     m_characters += text.size();
     m_longest = std::max(m_longest, text.size());
-    enforceLimits();
 }
 
 void Scrollback::extendLast(QStringView more)
@@ -199,22 +214,29 @@ void Scrollback::clear()
     m_longest = 0;
 }
 
-void Scrollback::dropFront()
+void Scrollback::dropFront(qsizetype lines)
 {
-    // The first kept line is in the first block: no search.
-    const Block &block = m_blocks.front();
-    const bool lastOfBlock = count() == 1 || (m_blocks.size() > 1 && m_blocks[1].firstLine == m_dropped + 1);
-    m_characters -= (lastOfBlock ? block.text.size() : startOf(1)) - startOf(0);
-    ++m_head;
+    while (lines > 0) {
+        // The first kept line is in the first block: no search.
+        const Block &block = m_blocks.front();
+        const qsizetype nextBlockLine = m_blocks.size() > 1 ? m_blocks[1].firstLine : end();
+        const qsizetype inBlock = std::min(lines, nextBlockLine - m_dropped);
+        const bool wholeBlock = m_dropped + inBlock == nextBlockLine;
+        m_characters -= (wholeBlock ? block.text.size() : startOf(inBlock)) - startOf(0);
+        m_head += inBlock;
+        m_dropped += inBlock;
+        lines -= inBlock;
+        if (wholeBlock && m_blocks.size() > 1) {
+            // Kept to be used again rather than freed and allocated anew.
+            m_spare = std::move(m_blocks.front().text);
+            m_spare.truncate(0);
+            m_blocks.pop_front();
+        }
+    }
+    // Dropped lines' entries go in bulk, once they are half of the list.
     if (m_head > 4096 && m_head * 2 > qsizetype(m_starts.size())) {
         m_starts.erase(m_starts.begin(), m_starts.begin() + m_head);
         m_head = 0;
-    }
-    ++m_dropped;
-    while (m_blocks.size() > 1 && m_blocks[1].firstLine <= m_dropped) {
-        m_spare = std::move(m_blocks.front().text);
-        m_spare.truncate(0);
-        m_blocks.pop_front();
     }
     // Keep the style run in effect at the start of the first kept line.
     while (m_styles.size() > 1 && !before(m_dropped, 0, m_styles[1].line, m_styles[1].column))
@@ -223,6 +245,8 @@ void Scrollback::dropFront()
 
 void Scrollback::enforceLimits()
 {
-    while (count() > 1 && (count() > m_limits.lines || m_characters > m_limits.characters))
-        dropFront();
+    if (count() > m_limits.lines)
+        dropFront(count() - std::max<qsizetype>(m_limits.lines, 1));
+    while (count() > 1 && m_characters > m_limits.characters)
+        dropFront(1);
 }

@@ -81,6 +81,8 @@ public:
     QString shownText(qsizetype index) const;
 
     void append(QStringView text, TextStyle style);
+    // Many lines in one style, as a program's plain output arrives.
+    void append(const QList<QStringView> &texts, TextStyle style);
     // spans must be sorted by start; a span at or past the line's end sets
     // the style of the lines that follow.
     void append(QStringView text, const QList<StyleSpan> &spans);
@@ -116,8 +118,9 @@ private:
     qsizetype lengthOf(qsizetype index) const;
     void store(QStringView text);
     void appendText(QStringView text);
+    void storeLine(QStringView text);
     void setStyleAt(qsizetype line, qsizetype column, TextStyle style);
-    void dropFront();
+    void dropFront(qsizetype lines);
     void enforceLimits();
 
     Limits m_limits;

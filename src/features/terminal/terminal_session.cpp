@@ -60,8 +60,7 @@ void TerminalSession::addLines(const QList<QStringView> &texts, QRgb color)
 {
     if (m_disposed || texts.isEmpty())
         return;
-    for (QStringView text : texts)
-        m_lines.append(text, TextStyle{color, false});
+    m_lines.append(texts, TextStyle{color, false});
     emit linesAdded();
     emit changed();
 }
