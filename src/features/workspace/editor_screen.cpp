@@ -108,9 +108,6 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
     m_pages = new QStackedWidget(this);
-    buildWorkspace();
-    connect(m_terminalManager, &TerminalManager::changed, this, &EditorScreen::watchActiveSession);
-    m_pages->addWidget(m_workspace);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
     // A project that takes long to scan shows the workspace with the explorer's
@@ -118,15 +115,9 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     connect(&m_services.project, &ProjectService::projectLoadingChanged, this, &EditorScreen::rebuild);
     connect(&m_services.project, &ProjectService::fileChangedOnDisk, this, &EditorScreen::onFileChangedOnDisk);
     connect(&m_services.theme, &Theme::changed, this, &EditorScreen::applyTheme);
-    connect(m_language, &LanguageFeatures::caretProblemChanged, m_statusBar, &EditorStatusBar::setCaretProblem);
-    connect(m_language, &LanguageFeatures::errorCountChanged, this, [this](int count) {
-        m_statusBar->setErrorCount(count);
-        m_bottomPanel->setProblemCount(count);
-    });
     connect(m_language, &LanguageFeatures::locationRequested, this, &EditorScreen::openLocation);
     connect(m_language, &LanguageFeatures::notice, this,
             [this](const QString &message, bool isError) { showFloatingSnackBar(this, message, isError); });
-    applyTheme();
     rebuild();
 }
 
@@ -138,6 +129,23 @@ EditorScreen::~EditorScreen()
 }
 
 // --- layout ---
+
+// The workspace is built when a project first opens (or a command runs), not
+// behind the welcome page: the window appears sooner.
+void EditorScreen::ensureWorkspace()
+{
+    if (m_workspace)
+        return;
+    buildWorkspace();
+    m_pages->addWidget(m_workspace);
+    connect(m_terminalManager, &TerminalManager::changed, this, &EditorScreen::watchActiveSession);
+    connect(m_language, &LanguageFeatures::caretProblemChanged, m_statusBar, &EditorStatusBar::setCaretProblem);
+    connect(m_language, &LanguageFeatures::errorCountChanged, this, [this](int count) {
+        m_statusBar->setErrorCount(count);
+        m_bottomPanel->setProblemCount(count);
+    });
+    applyTheme();
+}
 
 void EditorScreen::buildWorkspace()
 {
@@ -298,13 +306,19 @@ void EditorScreen::registerCommands()
         {QStringLiteral("complete"), [this] { m_language->complete(); }},
         {QStringLiteral("problems"), [this] { showBottomTab(BottomPanelTab::problems); }},
     };
-    for (const auto &[id, handler] : handlers)
-        m_commands->setHandler(id, handler);
+    for (const auto &[id, handler] : handlers) {
+        m_commands->setHandler(id, [this, handler] {
+            ensureWorkspace();
+            handler();
+        });
+    }
 }
 
 void EditorScreen::rebuild()
 {
     const ProjectService &project = m_services.project;
+    if (project.rootPath() || !project.openFiles().isEmpty())
+        ensureWorkspace();
     followProjectForBreakpoints();
     // The welcome screen lives only while no project is open: it is made anew
     // on each return to it and discarded once a project opens.
@@ -319,13 +333,15 @@ void EditorScreen::rebuild()
         m_welcomePage = nullptr;
     }
     m_language->followProject();
+    updateCommandState();
+    if (!m_workspace)
+        return;
     showEditorIfTabActive();
 
     QList<EditorTabInfo> tabs;
     for (const ProjectFile &file : project.openFiles())
         tabs.append({file.name, file.path, file.path == project.activePath(), project.isDirty(file.path)});
     m_tabBar->setTabs(tabs);
-    updateCommandState();
     if (project.rootPath())
         takeFocusIfNobodyHasIt();
 }
@@ -461,6 +477,8 @@ void EditorScreen::showCaretPosition()
 
 void EditorScreen::applyTheme()
 {
+    if (!m_workspace)
+        return;
     m_explorer->setFixedWidth(m_services.theme.px(220));
     m_fileNotice->setFont(m_services.theme.uiFont(12));
     m_fileNotice->setContentsMargins(m_services.theme.px(12), m_services.theme.px(6), m_services.theme.px(12),
@@ -998,9 +1016,11 @@ void EditorScreen::showDebugLocation(const QString &path, int line)
 void EditorScreen::onDebugStateChanged()
 {
     const DebugState state = m_debugSession->state();
+    updateCommandState();
+    if (!m_workspace)
+        return;
     m_debugPanel->setVisible(state != DebugState::idle);
     m_toolBar->setDebugState(state != DebugState::idle, state == DebugState::stopped);
-    updateCommandState();
 }
 
 // Breakpoints are kept per project: another project brings its own, and a

@@ -78,6 +78,7 @@ private:
     friend class TstEditorScreenTabs;
 
     // --- layout ---
+    void ensureWorkspace();
     void buildWorkspace();
     QWidget *buildEditorColumn();
     QWidget *createWelcomePage();
