@@ -53,14 +53,12 @@ private:
 class IdeMenu : public QMenu
 {
 public:
-    IdeMenu(Theme &theme, const QString &title, QWidget *parent)
+    IdeMenu(Theme &theme, QStyle *style, const QString &title, QWidget *parent)
         : QMenu(title, parent)
         , m_theme(theme)
-        , m_style(new MenuStyle(theme))
     {
         setObjectName(QStringLiteral("ideMenu"));
-        m_style->setParent(this);
-        setStyle(m_style);
+        setStyle(style);
     }
 
 protected:
@@ -81,7 +79,6 @@ protected:
 
 private:
     Theme &m_theme;
-    MenuStyle *m_style;
 };
 
 } // namespace
@@ -90,6 +87,7 @@ IdeMenuBar::IdeMenuBar(Theme &theme, CommandRegistry &commands, QWidget *parent)
     : QMenuBar(parent)
     , m_theme(theme)
     , m_commands(commands)
+    , m_menuStyle(new MenuStyle(theme))
 {
     setObjectName(QStringLiteral("ideMenuBar"));
     // Native menu bars would take the bar out of the window on some desktops.
@@ -99,13 +97,16 @@ IdeMenuBar::IdeMenuBar(Theme &theme, CommandRegistry &commands, QWidget *parent)
     buildMenu(CommandMenu::view, QStringLiteral("दृश्य"));
     buildMenu(CommandMenu::run, QStringLiteral("चलाउनुहोस्"));
     buildMenu(CommandMenu::help, QStringLiteral("सहायता"));
+    // One style for all the menus (each style made brings a base style of its
+    // own), going after them.
+    m_menuStyle->setParent(this);
     applyTheme();
     connect(&m_theme, &Theme::changed, this, &IdeMenuBar::applyTheme);
 }
 
 void IdeMenuBar::buildMenu(CommandMenu place, const QString &title)
 {
-    auto *menu = new IdeMenu(m_theme, title, this);
+    auto *menu = new IdeMenu(m_theme, m_menuStyle, title, this);
     addMenu(menu);
     std::optional<int> group;
     for (const CommandDefinition &definition : m_commands.definitions()) {

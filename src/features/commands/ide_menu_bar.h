@@ -24,6 +24,7 @@ private:
 
     Theme &m_theme;
     CommandRegistry &m_commands;
+    QStyle *m_menuStyle;
 };
 
 // The about dialog, opened over the window that hosts context; it closes

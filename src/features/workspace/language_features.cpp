@@ -13,7 +13,8 @@
 LanguageFeatures::LanguageFeatures(ProjectService &project, Theme &theme, QWidget *window)
     : QObject(window)
     , m_project(project)
-    , m_completion(new CompletionPopup(m_service, theme, window))
+    , m_theme(theme)
+    , m_window(window)
     , m_hover(new HoverTips(m_service, this))
 {
     connect(&m_service, &LanguageService::diagnosticsChanged, this, &LanguageFeatures::onDiagnosticsChanged);
@@ -23,8 +24,16 @@ LanguageFeatures::LanguageFeatures(ProjectService &project, Theme &theme, QWidge
 // The popup and the tips let go of the editors before the service goes.
 LanguageFeatures::~LanguageFeatures()
 {
-    m_completion->attach(nullptr, QString());
+    if (m_completion)
+        m_completion->attach(nullptr, QString());
     m_hover->attach(nullptr, QString());
+}
+
+CompletionPopup &LanguageFeatures::completion()
+{
+    if (!m_completion)
+        m_completion = new CompletionPopup(m_service, m_theme, m_window);
+    return *m_completion;
 }
 
 bool LanguageFeatures::isTarvikSource(const QString &path)
@@ -69,14 +78,15 @@ void LanguageFeatures::setActiveEditor(CodeEditor *editor, const QString &path)
     m_activeEditor = editor;
     m_activePath = editor ? path : QString();
     const bool checked = editor && isTarvikSource(path);
-    m_completion->attach(checked ? editor : nullptr, m_activePath);
+    if (checked || m_completion)
+        completion().attach(checked ? editor : nullptr, m_activePath);
     m_hover->attach(checked ? editor : nullptr, m_activePath);
     updateCaretProblem();
 }
 
 void LanguageFeatures::complete()
 {
-    m_completion->trigger();
+    completion().trigger();
 }
 
 void LanguageFeatures::goToDefinition()

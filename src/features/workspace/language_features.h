@@ -28,7 +28,8 @@ public:
 
     LanguageService &service() { return m_service; }
     ProblemsModel &problems() const { return m_service.problems(); }
-    CompletionPopup &completion() const { return *m_completion; }
+    // Made when first needed: the window starts without it.
+    CompletionPopup &completion();
 
     // Follows the project: the server runs for the open project (none
     // without one), and each Tarvik file's buffer is open in it from its
@@ -64,8 +65,10 @@ private:
     void updateCaretProblem();
 
     ProjectService &m_project;
+    Theme &m_theme;
+    QWidget *m_window;
     LanguageService m_service;
-    CompletionPopup *m_completion;
+    CompletionPopup *m_completion = nullptr;
     HoverTips *m_hover;
     QList<QPointer<CodeEditor>> m_editors;
     QPointer<CodeEditor> m_activeEditor;
