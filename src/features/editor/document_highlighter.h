@@ -69,7 +69,7 @@ private:
     // The document's own bookkeeping after a pass adds about a fifth, so a
     // turn stays within about 10 ms: a key pressed meanwhile waits for at most
     // one such turn, and with its own work still fits in a frame.
-    int m_timeSliceMs = 8;
+    int m_timeSliceMs = 6;
     QElapsedTimer m_slice;
     bool m_sliceActive = false;       // colouring in this event-loop turn has begun
     int m_blocksInSlice = 0;

@@ -22,7 +22,7 @@ class DocumentSearch : public QObject
 
 public:
     // How long one event-loop turn searches.
-    static constexpr int sliceMs = 6;
+    static constexpr int sliceMs = 4;
 
     explicit DocumentSearch(QObject *parent = nullptr);
 
