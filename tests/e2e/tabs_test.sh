@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The tab strip with many tabs: the newly opened (active) tab is always
 # scrolled into view, the wheel scrolls the strip, and a very long file name is
-# cut in the middle instead of filling the strip.
+# cut in the middle instead of filling the strip. A tab shown long ago, many
+# tabs back, still has its caret and its undo history.
 #
 # usage: tabs_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -47,4 +48,19 @@ shot 4-long-name
 width=$(( $(accent_in_strip 4-long-name) / 2 ))
 ((width > 60 && width < 260)) || fail "the long name's tab is $width px wide"
 
-echo "PASS: the tab strip scrolls and keeps the active tab in view"
+step "a tab shown many tabs ago keeps its caret and undo history"
+quick_open "file-02"
+keys ctrl+End
+typed "A"
+for i in 10 11 12 13 14 01 03 04 05 06; do quick_open "file-$i"; done
+quick_open "file-02"
+typed "B"
+xdotool key ctrl+s
+wait_for 50 grep -qx AB "$PROJECT/file-02.tvk" || fail "the caret moved: $(od -c "$PROJECT/file-02.tvk" | head -3)"
+shot 5-caret-kept
+keys ctrl+z ctrl+s
+printf 'file 02\n' >"$WORK/file-02-before.tvk"
+wait_for 50 cmp -s "$PROJECT/file-02.tvk" "$WORK/file-02-before.tvk" \
+  || fail "undo did not bring the text back: $(od -c "$PROJECT/file-02.tvk" | head -3)"
+
+echo "PASS: the tab strip scrolls and keeps the active tab in view; an old tab keeps its caret and undo"

@@ -4,6 +4,7 @@
 #include "features/workspace/editor_status_bar.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextDocument>
@@ -46,6 +47,7 @@ private slots:
     void eachTabKeepsItsState_data();
     void eachTabKeepsItsState();
     void closedAndReopenedTabKeepsItsState();
+    void tabWhoseEditorWentKeepsItsState();
     void renamedFileKeepsItsState();
     void crlfFileEndTypeAndSave();
     void textWithStandInsOpensReadOnly();
@@ -144,6 +146,33 @@ void TstEditorScreenTabs::closedAndReopenedTabKeepsItsState()
 
     f->openTab(QStringLiteral("a.tvk"));
     expectState(a);
+}
+
+// With more tabs open than editors are kept, the tab shown longest ago loses
+// its editor, not its state.
+void TstEditorScreenTabs::tabWhoseEditorWentKeepsItsState()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    const TabState a = editActiveTab(QStringLiteral("ज्ञ"), 1500, 1520, 120);
+    const QPointer<CodeEditor> editorOfA = f->editor();
+    f->openTab(QStringLiteral("b.tvk"));
+    const TabState b = editActiveTab(QStringLiteral("q"), 40, 40, 10);
+    const QPointer<CodeEditor> editorOfB = f->editor();
+    for (int i = 0; i < EditorScreen::keptEditors; ++i) {
+        const QString name = QStringLiteral("more%1.tvk").arg(i);
+        QVERIFY(writeBytes(f->path(name), numberedLines("gamma", 50)));
+        f->openTab(name);
+        // Shown again and again, b keeps its editor throughout.
+        if (i % 2 == 0)
+            f->screen->switchToTab(f->path(QStringLiteral("b.tvk")));
+    }
+    QVERIFY(!editorOfA);
+
+    f->screen->switchToTab(f->path(QStringLiteral("a.tvk")));
+    expectState(a);
+    f->screen->switchToTab(f->path(QStringLiteral("b.tvk")));
+    QCOMPARE(f->editor(), editorOfB.data());
+    expectState(b);
 }
 
 void TstEditorScreenTabs::renamedFileKeepsItsState()

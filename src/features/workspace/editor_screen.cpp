@@ -393,10 +393,16 @@ void EditorScreen::showEditorIfTabActive()
 
 CodeEditor *EditorScreen::editorFor(QTextDocument &document)
 {
-    for (CodeEditor *editor : std::as_const(m_editors)) {
-        if (editor->document() == &document)
-            return editor;
+    for (qsizetype i = 0; i < m_editors.size(); ++i) {
+        if (m_editors.at(i)->document() == &document) {
+            m_editors.move(i, m_editors.size() - 1);
+            return m_editors.last();
+        }
     }
+    // Editors are kept for the few tabs shown last only: with many tabs open,
+    // memory grows with their texts, not with an editor for each.
+    if (m_editors.size() >= keptEditors)
+        dropEditor(m_editors.first());
     // The controller shows the document already: the editor takes it on.
     auto *editor = new CodeEditor(*m_editorController, m_services.theme, m_editorArea);
     m_editorArea->addWidget(editor);
@@ -405,8 +411,6 @@ CodeEditor *EditorScreen::editorFor(QTextDocument &document)
     return editor;
 }
 
-// An editor goes with its tab; its buffer keeps the document, with the
-// scroll position left in it for when the file opens again.
 void EditorScreen::dropEditorsOfClosedTabs()
 {
     QSet<const QTextDocument *> open;
@@ -414,19 +418,23 @@ void EditorScreen::dropEditorsOfClosedTabs()
         if (const TextBuffer *buffer = m_services.project.textBuffer(tab.path))
             open.insert(buffer->document());
     }
-    for (auto it = m_editors.begin(); it != m_editors.end();) {
-        CodeEditor *editor = *it;
-        if (open.contains(editor->document())) {
-            ++it;
-            continue;
-        }
-        if (editor == m_codeEditor)
-            m_codeEditor = nullptr;
-        m_editorArea->removeWidget(editor);
-        editor->hide();
-        delete editor;
-        it = m_editors.erase(it);
+    const QList<CodeEditor *> editors = m_editors;
+    for (CodeEditor *editor : editors) {
+        if (!open.contains(editor->document()))
+            dropEditor(editor);
     }
+}
+
+// The buffer keeps the document, and with it the caret, the selection, the
+// undo history and the scroll position: a new editor shows the tab as it was.
+void EditorScreen::dropEditor(CodeEditor *editor)
+{
+    if (editor == m_codeEditor)
+        m_codeEditor = nullptr;
+    m_editors.removeOne(editor);
+    m_editorArea->removeWidget(editor);
+    editor->hide();
+    delete editor;
 }
 
 void EditorScreen::takeFocusIfNobodyHasIt()

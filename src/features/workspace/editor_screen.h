@@ -55,8 +55,9 @@ public:
     HighlightController &editorController() const { return *m_editorController; }
     ProjectExplorerController &explorerController() const { return *m_explorerController; }
     // The code editor of the active tab, else nullptr. Each open tab has its
-    // own, made when the tab is first shown.
+    // own, made when the tab is shown; only the tabs shown last keep theirs.
     CodeEditor *codeEditor() const { return m_codeEditor; }
+    static constexpr qsizetype keptEditors = 4;
     bool showBottomPanel() const { return m_showBottomPanel; }
     BottomPanelTab bottomTab() const { return m_bottomTab; }
     TerminalManager &terminalManager() const { return *m_terminalManager; }
@@ -90,6 +91,7 @@ private:
     void showEditorIfTabActive();
     CodeEditor *editorFor(QTextDocument &document);
     void dropEditorsOfClosedTabs();
+    void dropEditor(CodeEditor *editor);
     void takeFocusIfNobodyHasIt();
     void focusEditor();
     void showCaretPosition();
@@ -171,7 +173,7 @@ private:
     QLabel *m_fileNotice = nullptr;
     QStackedWidget *m_editorArea = nullptr;
     EmptyEditorState *m_emptyState = nullptr;
-    QList<CodeEditor *> m_editors;          // one per open tab shown so far
+    QList<CodeEditor *> m_editors;          // of the tabs shown last, the most recent last
     CodeEditor *m_codeEditor = nullptr;     // the active tab's
     BottomPanel *m_bottomPanel = nullptr;
     DebugSidePanel *m_debugPanel = nullptr;
