@@ -3,6 +3,8 @@
 #include "features/editor/find_bar.h"
 #include "features/editor/find_session.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -33,6 +35,8 @@ private slots:
     void replaceAllReportsCountReplaced();
     void replaceAllIsOneUndoStep();
     void closingClearsMarksAndFocusesEditor();
+    void clickedButtonLeavesTheKeysInTheBar_data();
+    void clickedButtonLeavesTheKeysInTheBar();
 
 private:
     void openWith(const QString &text);
@@ -273,6 +277,38 @@ void TstEditorScreenFind::closingClearsMarksAndFocusesEditor()
     QCOMPARE(bar()->findText(), QStringLiteral("abc"));
     QCOMPARE(selection(), qMakePair(0, 3));
     QCOMPARE(counter(), QStringLiteral("1/2"));
+}
+
+void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar_data()
+{
+    QTest::addColumn<QString>("label"); // a button's text or tooltip
+    QTest::newRow("replace all") << QStringLiteral("सबै बदल");
+    QTest::newRow("replace") << QStringLiteral("बदल");
+    QTest::newRow("next") << QStringLiteral("अर्को (Enter)");
+}
+
+// The buttons take no focus themselves; a click on one must not hand the
+// keys to the workspace around the bar, where Escape would do nothing.
+void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar()
+{
+    QFETCH(QString, label);
+    openWith(QStringLiteral("a-a-a"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
+    QTest::keyClicks(bar()->replaceField(), QStringLiteral("b"));
+    bar()->replaceField()->setFocus();
+    QAbstractButton *clicked = nullptr;
+    for (QAbstractButton *candidate : bar()->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == label || candidate->toolTip() == label)
+            clicked = candidate;
+    }
+    QVERIFY(clicked);
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QVERIFY(bar()->isAncestorOf(QApplication::focusWidget()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QTRY_VERIFY(f->editor()->hasFocus());
 }
 
 QTEST_MAIN(TstEditorScreenFind)

@@ -34,6 +34,10 @@ FindBar::FindBar(Theme &theme, QWidget *parent)
     m_findField->setObjectName(QStringLiteral("findField"));
     m_findField->setPlaceholderText(QStringLiteral("खोज्नुहोस्"));
     m_counter->setObjectName(QStringLiteral("findCounter"));
+    // A click on a button of the bar leaves the keys in the bar (Escape,
+    // Enter), not with the workspace around it.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_findField);
 
     auto *row = new QHBoxLayout(this);
     row->addWidget(m_searchIcon);
