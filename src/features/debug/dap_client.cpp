@@ -1,5 +1,6 @@
 #include "features/debug/dap_client.h"
 
+#include "core/frame_reader.h"
 #include "core/platform.h"
 #include "core/process_messages.h"
 
@@ -60,7 +61,7 @@ int DapClient::send(const QString &command, const QJsonObject &arguments, Respon
     const QByteArray body = QJsonDocument(request).toJson(QJsonDocument::Compact);
     if (handler)
         m_pending.insert(seq, std::move(handler));
-    m_process.write("Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    m_process.write(FrameReader::frame(body));
     return seq;
 }
 

@@ -109,10 +109,10 @@ void LspClient::retireProcess()
     }
     process->setParent(QCoreApplication::instance());
     connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    QTimer::singleShot(endGraceMs, process, [process] { process->kill(); });
+    QTimer::singleShot(endGraceMs, process, [process] { platform::killProcessTree(*process); });
     // When the application ends first, the server ends with it.
     connect(QCoreApplication::instance(), &QObject::destroyed, process, [process] {
-        process->kill();
+        platform::killProcessTree(*process);
         process->waitForFinished(1000);
     });
 }
