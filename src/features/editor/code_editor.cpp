@@ -365,23 +365,16 @@ QList<QRect> CodeEditor::visibleUnderlineRects() const
     const qreal waveHeight = m_theme.pxF(underlineWaveHeight);
     const QPointF offset = contentOffset();
     const int bottom = viewport()->height();
-    // Ranges off screen are skipped without laying out their lines.
-    const QTextBlock first = firstVisibleBlock();
-    QTextBlock last = first;
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        last = block;
-        if (blockBoundingGeometry(block).translated(offset).bottom() >= bottom)
-            break;
-    }
-    const int visibleStart = first.position();
-    const int visibleEnd = last.position() + last.length();
+    // Ranges and lines off screen are skipped without laying out their lines.
+    const TextRange visible = visibleRange();
     for (const QTextCursor &range : m_underlines) {
-        if (range.isNull() || range.document() != document() || range.selectionEnd() < visibleStart
-            || range.selectionStart() > visibleEnd)
+        if (range.isNull() || range.document() != document() || range.selectionEnd() < visible.start
+            || range.selectionStart() > visible.end)
             continue;
         const int start = range.selectionStart();
         const int end = range.selectionEnd();
-        for (QTextBlock block = document()->findBlock(start); block.isValid() && block.position() <= end;
+        for (QTextBlock block = document()->findBlock(std::max(start, visible.start));
+             block.isValid() && block.position() <= end;
              block = block.next()) {
             const QRectF blockRect = blockBoundingGeometry(block).translated(offset);
             if (blockRect.top() > bottom)
@@ -503,6 +496,21 @@ void CodeEditor::syncSelectionFromController()
     m_syncing = false;
 }
 
+TextRange CodeEditor::visibleRange() const
+{
+    const QTextBlock first = firstVisibleBlock();
+    if (!first.isValid())
+        return {0, 0};
+    QTextBlock last = first;
+    const qreal bottom = viewport()->height();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        last = block;
+        if (blockBoundingGeometry(block).translated(contentOffset()).bottom() >= bottom)
+            break;
+    }
+    return {first.position(), last.position() + last.length() - 1};
+}
+
 // Only the marks on screen become extra selections, found on those lines alone.
 void CodeEditor::refreshFindMarks()
 {
@@ -510,17 +518,8 @@ void CodeEditor::refreshFindMarks()
         return;
     QList<QTextEdit::ExtraSelection> selections;
     if (!m_controller->findQuery().isEmpty()) {
-        const QTextBlock first = firstVisibleBlock();
-        QTextBlock last = first;
-        const qreal bottom = viewport()->height();
-        for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            last = block;
-            if (blockBoundingGeometry(block).translated(contentOffset()).bottom() >= bottom)
-                break;
-        }
-        const int visibleStart = first.isValid() ? first.position() : 0;
-        const int visibleEnd = last.isValid() ? last.position() + last.length() - 1 : 0;
-        const QList<TextRange> marks = m_controller->findMarks(visibleStart, visibleEnd);
+        const TextRange visible = visibleRange();
+        const QList<TextRange> marks = m_controller->findMarks(visible.start, visible.end);
         for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark) {
             QTextEdit::ExtraSelection selection;
             selection.cursor = QTextCursor(document());

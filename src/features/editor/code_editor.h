@@ -12,9 +12,9 @@ class HighlightController;
 class LineMarks;
 class QPainter;
 class LineNumberGutter;
-class QPainter;
 class QPropertyAnimation;
 class Theme;
+struct TextRange;
 
 // A QPlainTextEdit on one document for its whole life (the one the controller
 // shows when the editor is made), with a gutter, soft tabs, find and bracket
@@ -100,6 +100,8 @@ private:
     void syncSelectionToController();
     void syncSelectionFromController();
     void refreshFindMarks();
+    // From the first shown line's start to the last shown line's end.
+    TextRange visibleRange() const;
     void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
