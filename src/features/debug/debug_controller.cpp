@@ -4,23 +4,12 @@
 #include "features/debug/debug_session.h"
 #include "features/debug/inline_values.h"
 #include "features/editor/line_marks.h"
+#include "features/editor/syntax_highlighter.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <memory>
-
-namespace {
-
-// The scan state a line starts in, as the highlighter left it in the block
-// above (inside a block comment or a string that runs on).
-ScanState entryStateOf(const QTextBlock &block)
-{
-    const int state = block.previous().userState();
-    return state >= 0 && state <= int(ScanState::singleQuotedString) ? ScanState(state) : ScanState::normal;
-}
-
-} // namespace
 
 DebugController::DebugController(DebugSession &session, BreakpointStore &store, DocumentLookup documentOf,
                                  QObject *parent)
@@ -153,7 +142,9 @@ void DebugController::noteValues(const StopPlace &ran)
     if (frame == m_session.frames().cend() || !document)
         return;
     const QTextBlock block = document->findBlockByNumber(ran.line - 1);
-    const QStringList names = inline_values::namesOnLine(block.text(), entryStateOf(block));
+    // The state the line starts in, as the highlighter left it in the line above.
+    const ScanState entry = knownScanState(block.previous().userState()).value_or(ScanState::normal);
+    const QStringList names = inline_values::namesOnLine(block.text(), entry);
     if (names.isEmpty())
         return;
     const int stop = m_session.stopCount();

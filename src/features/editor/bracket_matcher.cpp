@@ -30,19 +30,6 @@ QChar partnerOf(QChar c)
     }
 }
 
-// A block state the highlighter has set (it also uses -1 for "not yet" and
-// other values for work it has put off).
-std::optional<ScanState> knownState(int blockState)
-{
-    switch (blockState) {
-    case int(ScanState::normal): return ScanState::normal;
-    case int(ScanState::blockComment): return ScanState::blockComment;
-    case int(ScanState::doubleQuotedString): return ScanState::doubleQuotedString;
-    case int(ScanState::singleQuotedString): return ScanState::singleQuotedString;
-    default: return std::nullopt;
-    }
-}
-
 // Tokenizes blocks on demand within a budget of code units.
 class BlockScanner
 {
@@ -84,7 +71,7 @@ private:
     {
         if (const auto it = m_exits.constFind(block.blockNumber()); it != m_exits.cend())
             return *it;
-        return knownState(block.userState());
+        return knownScanState(block.userState());
     }
 
     ScanState entryState(const QTextBlock &block)

@@ -18,20 +18,6 @@ namespace {
 // block later always carries on into the next block.
 constexpr int deferredBlockState = -2;
 
-ScanState scanStateOf(int blockState)
-{
-    switch (blockState) {
-    case int(ScanState::blockComment):
-        return ScanState::blockComment;
-    case int(ScanState::doubleQuotedString):
-        return ScanState::doubleQuotedString;
-    case int(ScanState::singleQuotedString):
-        return ScanState::singleQuotedString;
-    default:
-        return ScanState::normal;
-    }
-}
-
 const QTextCharFormat &formatOf(TokenClass tokenClass)
 {
     static const auto formats = [] {
@@ -110,7 +96,7 @@ void DocumentHighlighter::colourTokens(const QString &blockText, bool hasStandIn
 {
     m_tokens.clear();
     const bool lastLine = !currentBlock().next().isValid();
-    const ScanState entry = scanStateOf(previousBlockState());
+    const ScanState entry = knownScanState(previousBlockState()).value_or(ScanState::normal);
     ScanState exit;
     if (hasStandIn) {
         QString line = blockText;

@@ -196,6 +196,17 @@ private:
 
 } // namespace
 
+std::optional<ScanState> knownScanState(int blockState)
+{
+    switch (blockState) {
+    case int(ScanState::normal): return ScanState::normal;
+    case int(ScanState::blockComment): return ScanState::blockComment;
+    case int(ScanState::doubleQuotedString): return ScanState::doubleQuotedString;
+    case int(ScanState::singleQuotedString): return ScanState::singleQuotedString;
+    default: return std::nullopt;
+    }
+}
+
 QList<Token> TarvikSyntaxHighlighter::highlight(QStringView text)
 {
     QList<Token> tokens;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QList>
 #include <QRgb>
 #include <QStringView>
@@ -36,6 +38,10 @@ enum class ScanState {
     doubleQuotedString,
     singleQuotedString,
 };
+
+// The scan state a line's block state stands for; none for the other values
+// a highlighter uses (-1 for "not yet", others for work it has put off).
+std::optional<ScanState> knownScanState(int blockState);
 
 // The Tarvik tokenizer. It keeps no state: the same text always gives the
 // same tokens, which cover the text exactly, in order, without gaps.
