@@ -48,6 +48,7 @@ private slots:
     void init();
     void cleanup();
     void breakpointMovesWithEditsAndIsKept();
+    void placedBreakpointMovesAndIsKept();
     void steppingMovesTheLineAndUpdatesTheVariables();
     void stopEndsTheSession();
     void onlyTarvikSourcesAreDebugged();
@@ -139,6 +140,18 @@ void TstEditorScreenDebug::breakpointMovesWithEditsAndIsKept()
     QTest::keyClick(f->editor(), Qt::Key_F9);
     QVERIFY(marks().breakpointLines().isEmpty());
     QVERIFY(f->screen->breakpoints().lines(f->path(QStringLiteral("loop.tvk"))).isEmpty());
+}
+
+// A breakpoint on a line without a statement moves to the line the debugger
+// placed it on, in the editor and in the stored breakpoints.
+void TstEditorScreenDebug::placedBreakpointMovesAndIsKept()
+{
+    caretToLine(6); // the loop's end
+    QTest::keyClick(f->editor(), Qt::Key_F9);
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QCOMPARE(marks().executionLine(), 7);
+    QCOMPARE(marks().breakpointLines(), QList<int>{7});
+    QCOMPARE(f->screen->breakpoints().lines(f->path(QStringLiteral("loop.tvk"))), QList<int>{7});
 }
 
 void TstEditorScreenDebug::steppingMovesTheLineAndUpdatesTheVariables()

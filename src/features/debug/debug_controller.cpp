@@ -43,9 +43,9 @@ void DebugController::documentShown(const QString &path, QTextDocument &document
     m_paths.insert(&document, path);
     if (!known) {
         LineMarks &marks = LineMarks::of(document);
-        m_applyingStore = true;
+        m_changingMarks = true;
         marks.setBreakpointLines(m_store.lines(path));
-        m_applyingStore = false;
+        m_changingMarks = false;
         connect(&marks, &LineMarks::breakpointsChanged, this, [this, doc = &document] { onBreakpointsChanged(doc); });
         connect(&document, &QObject::destroyed, this, [this, doc = &document] { m_paths.remove(doc); });
     }
@@ -60,7 +60,7 @@ void DebugController::recordBreakpoints(const QString &path)
 
 void DebugController::onBreakpointsChanged(QTextDocument *document)
 {
-    if (m_applyingStore)
+    if (m_changingMarks)
         return;
     const QString path = m_paths.value(document);
     if (path.isEmpty())
@@ -70,15 +70,20 @@ void DebugController::onBreakpointsChanged(QTextDocument *document)
     m_session.setBreakpoints(path, lines);
 }
 
-// Each breakpoint moves to the line the adapter placed it on; moving one
-// announces the new lines, which are sent again and answered where they are.
+// Each breakpoint moves to the line the adapter placed it on; when any moved,
+// the new lines are stored and sent again, once, and answered where they are.
 void DebugController::onBreakpointsPlaced(const QString &path, const QList<PlacedBreakpoint> &placed)
 {
     LineMarks *marks = marksOf(path);
     if (!marks)
         return;
+    const QList<int> requested = marks->breakpointLines();
+    m_changingMarks = true;
     for (const PlacedBreakpoint &breakpoint : placed)
         marks->placeBreakpoint(breakpoint.requestedLine, breakpoint.line, breakpoint.verified);
+    m_changingMarks = false;
+    if (marks->breakpointLines() != requested)
+        onBreakpointsChanged(m_documentOf(path));
 }
 
 bool DebugController::start(const QString &path)

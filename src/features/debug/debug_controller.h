@@ -77,7 +77,7 @@ private:
     DocumentLookup m_documentOf;
     // The file each document that was shown holds; it has its breakpoints.
     QHash<QTextDocument *, QString> m_paths;
-    bool m_applyingStore = false;
+    bool m_changingMarks = false; // the marks' changes made here are not sent back one by one
     bool m_stepping = false;
     // The top of the stack at the last stop: the line a step runs next.
     std::optional<StopPlace> m_lastStop;
