@@ -110,7 +110,8 @@ void DebugConsole::append(const QString &text, Kind kind)
     if (text.isEmpty())
         return;
     m_pending.append({text.size() > maxPieceLength ? text.first(maxPieceLength) + u'…' : text, kind});
-    m_flushTimer->start();
+    if (!m_flushTimer->isActive())
+        m_flushTimer->start();
 }
 
 // Notes, echoes and results stand on lines of their own.
@@ -220,7 +221,7 @@ void DebugConsole::showInputState()
         break;
     }
     m_input->setEnabled(m_session.state() == DebugState::running || m_session.state() == DebugState::stopped);
-    applyTheme();
+    styleInput();
 }
 
 void DebugConsole::applyTheme()
@@ -232,6 +233,12 @@ void DebugConsole::applyTheme()
                                 .arg(colors::css(colors::text))
                                 .arg(m_theme.px(8)));
     m_input->setFont(m_theme.codeFont(13));
+    styleInput();
+}
+
+// The input's top edge stands out while the program waits for it.
+void DebugConsole::styleInput()
+{
     const QRgb edge = m_waitingForInput ? colors::accent : colors::divider;
     m_input->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none;"
                                           " border-top: %3px solid %4; padding: %5px %6px; }")

@@ -51,6 +51,7 @@ private:
     void showInputState();
     void onEnded(std::optional<int> exitCode);
     void applyTheme();
+    void styleInput();
 
     DebugSession &m_session;
     Theme &m_theme;
