@@ -13,6 +13,9 @@ void prepare()
     QApplication::setApplicationName(QStringLiteral("TarvikIDE"));
     QApplication::setApplicationVersion(QStringLiteral("0.3.0"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Our menu bars stay inside the window on every desktop; asking the
+    // desktop for a global menu would also open a session bus connection.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // Our fonts come with the binary; nothing is ever fetched at run time.
     assets::registerFonts();
 }

@@ -37,22 +37,21 @@ QString AppTheme::styleSheet(const Theme &theme)
     const QString divider = colors::css(colors::divider);
     const QString accent = colors::css(colors::accent);
     return QStringLiteral(
-               "QMainWindow, QDialog { background: %1; }"
-               "QDialog { background: %2; }"
-               "QToolTip { background: %2; color: white; border: 1px solid %3; padding: %4; font-size: %5; }"
-               "QScrollBar:vertical { background: transparent; width: %6; margin: 0; }"
-               "QScrollBar:horizontal { background: transparent; height: %6; margin: 0; }"
-               "QScrollBar::handle { background: %3; border-radius: %7; min-height: %8; min-width: %8; }"
+               "QDialog { background: %1; }"
+               "QToolTip { background: %1; color: white; border: 1px solid %2; padding: %3; font-size: %4; }"
+               "QScrollBar:vertical { background: transparent; width: %5; margin: 0; }"
+               "QScrollBar:horizontal { background: transparent; height: %5; margin: 0; }"
+               "QScrollBar::handle { background: %2; border-radius: %6; min-height: %7; min-width: %7; }"
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
                "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
-               "QLineEdit { background: transparent; color: white; border: none; border-bottom: 1px solid %3;"
-               "  selection-background-color: %9; font-size: %10; }"
-               "QLineEdit:focus { border-bottom: 1px solid %11; }"
-               "QPushButton { background: transparent; color: white; border: none; padding: %4 %12;"
-               "  font-size: %10; border-radius: %7; }"
+               "QLineEdit { background: transparent; color: white; border: none; border-bottom: 1px solid %2;"
+               "  selection-background-color: %8; font-size: %9; }"
+               "QLineEdit:focus { border-bottom: 1px solid %10; }"
+               "QPushButton { background: transparent; color: white; border: none; padding: %3 %11;"
+               "  font-size: %9; border-radius: %6; }"
                "QPushButton:hover { background: rgba(255, 255, 255, 20); }"
                "QPushButton:disabled { color: #757575; }")
-        .arg(colors::css(colors::background), panel, divider, px(4), px(12), px(10), px(4), px(24),
+        .arg(panel, divider, px(4), px(12), px(10), px(4), px(24),
              colors::css(colors::withOpacity(colors::accent, 0.45)), px(13), accent)
         .arg(px(12));
 }

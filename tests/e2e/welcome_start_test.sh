@@ -2,7 +2,8 @@
 # The window starts on the welcome screen; the workspace behind it is first
 # built when a project opens from there, and must then look and answer as
 # if it had always been there:
-#   1. the welcome screen shows, and Ctrl+= zooms it one step;
+#   1. the welcome screen shows, painted in the window's background colour,
+#      its "फाइल" menu opens with its icons drawn, and Ctrl+= zooms it one step;
 #   2. a click on "नमुना प्रोजेक्ट" in the sidebar opens the sample project:
 #      the workspace appears at the zoom chosen on the welcome screen;
 #   3. its keys work at once: Ctrl+P opens a sample file, typed text goes
@@ -22,6 +23,15 @@ divider_at() { (($(colour_count "$1" 3B3B4D "$2" 300 1 200 4) > 150)); }
 
 step "1. the welcome screen, one zoom step up"
 divider_at 1a-welcome 216 || fail "the welcome screen did not show"
+# Below the buttons the main area is the background colour, edge to edge.
+(($(colour_count 1a-welcome 1E1E2E 230 600 1040 180 2) > 180000)) || fail "the welcome page's main area is not the background colour"
+xdotool mousemove --window "$WID" 30 11 click 1
+sleep 1
+shot 1c-file-menu
+# The menu's icons are drawn in their grey between the check column and the labels.
+(($(colour_count 1c-file-menu BDBDBD 24 30 30 200 24) > 40)) || fail "the File menu opened without its icons"
+xdotool key Escape
+sleep 0.5
 xdotool key ctrl+equal
 sleep 1
 shot 1b-zoomed

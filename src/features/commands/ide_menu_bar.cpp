@@ -108,6 +108,7 @@ void IdeMenuBar::buildMenu(CommandMenu place, const QString &title)
 {
     auto *menu = new IdeMenu(m_theme, m_menuStyle, title, this);
     addMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &IdeMenuBar::drawIcons);
     std::optional<int> group;
     for (const CommandDefinition &definition : m_commands.definitions()) {
         if (definition.menu != place)
@@ -142,8 +143,21 @@ void IdeMenuBar::applyTheme()
                        "QMenu::separator { height: 1px; background: %2; margin: %4 %11; }")
             .arg(panel, divider, colors::css(titleGrey), px(4), px(10), px(8), px(16), itemPadding)
             .arg(colors::css(disabledGrey), QString::number(iconLeft) + QStringLiteral("px"), px(12)));
-    for (QMenu *menu : findChildren<QMenu *>())
+    m_iconsDrawn = false;
+    for (QMenu *menu : findChildren<QMenu *>()) {
         menu->setFont(m_theme.uiFont(13));
+        if (menu->isVisible())
+            drawIcons();
+    }
+}
+
+// The icons are drawn when a menu first opens after the bar was made or the
+// zoom changed, not while the window starts.
+void IdeMenuBar::drawIcons()
+{
+    if (m_iconsDrawn)
+        return;
+    m_iconsDrawn = true;
     for (const CommandDefinition &definition : m_commands.definitions())
         m_commands.action(definition.id)->setIcon(icons::icon(m_theme, definition.icon, colors::of(iconGrey), iconSize));
 }

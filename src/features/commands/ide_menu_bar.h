@@ -21,10 +21,12 @@ public:
 private:
     void buildMenu(CommandMenu menu, const QString &title);
     void applyTheme();
+    void drawIcons();
 
     Theme &m_theme;
     CommandRegistry &m_commands;
     QStyle *m_menuStyle;
+    bool m_iconsDrawn = false;
 };
 
 // The about dialog, opened over the window that hosts context; it closes

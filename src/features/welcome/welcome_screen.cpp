@@ -151,7 +151,6 @@ WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
 {
     setObjectName(QStringLiteral("welcomePage"));
     setFocusPolicy(Qt::StrongFocus);
-    setAutoFillBackground(true);
 
     registerCommands();
     m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, this);
@@ -254,6 +253,9 @@ QWidget *WelcomeScreen::buildMainArea()
     centre->addLayout(centreRow);
     centre->addStretch(1);
     scroll->setWidget(canvas);
+    // The window's background shows through: one fill for the whole page.
+    scroll->viewport()->setAutoFillBackground(false);
+    canvas->setAutoFillBackground(false);
     return scroll;
 }
 
@@ -322,12 +324,9 @@ void WelcomeScreen::showEvent(QShowEvent *event)
 void WelcomeScreen::applyTheme()
 {
     Theme &theme = m_services.theme;
-    setStyleSheet(QStringLiteral("QWidget#welcomePage { background: %1; }"
-                                 "QWidget#welcomeSidebar { background: %2; }"
-                                 "QWidget#welcomeDivider { background: %3; }"
-                                 "QScrollArea#welcomeMainArea, QWidget#welcomeCanvas { background: %1; }")
-                      .arg(colors::css(colors::background), colors::css(sidebarBackground),
-                           colors::css(colors::divider)));
+    setStyleSheet(QStringLiteral("QWidget#welcomeSidebar { background: %1; }"
+                                 "QWidget#welcomeDivider { background: %2; }")
+                      .arg(colors::css(sidebarBackground), colors::css(colors::divider)));
     m_sidebar->setFixedWidth(theme.px(216));
     m_sidebar->layout()->setContentsMargins(theme.px(12), theme.px(16), theme.px(12), theme.px(16));
     m_sidebar->layout()->setSpacing(theme.px(4));
