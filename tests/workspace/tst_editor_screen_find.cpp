@@ -34,6 +34,8 @@ private slots:
     void enterInReplaceFieldMovesOn();
     void replaceAllReportsCountReplaced();
     void replaceAllIsOneUndoStep();
+    void replaceAllOverLines_data();
+    void replaceAllOverLines();
     void closingClearsMarksAndFocusesEditor();
     void clickedButtonLeavesTheKeysInTheBar_data();
     void clickedButtonLeavesTheKeysInTheBar();
@@ -259,6 +261,50 @@ void TstEditorScreenFind::replaceAllIsOneUndoStep()
     QCOMPARE(f->controller().text(), QStringLiteral("1 two 1 two 1"));
     f->screen->dispatchEditIntent(EditorScreen::EditIntent::undo);
     QCOMPARE(f->controller().text(), QStringLiteral("one two one two one"));
+}
+
+void TstEditorScreenFind::replaceAllOverLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+    QTest::newRow("several on a line, lines without")
+        << QStringLiteral("ab ab\nx\nab-ab-ab\n") << QStringLiteral("ab") << QStringLiteral("Z")
+        << QStringLiteral("Z Z\nx\nZ-Z-Z\n") << 5;
+    QTest::newRow("at both ends of lines")
+        << QStringLiteral("abxab\nab\nab") << QStringLiteral("ab") << QStringLiteral("Q")
+        << QStringLiteral("QxQ\nQ\nQ") << 4;
+    QTest::newRow("replacement holds the query")
+        << QStringLiteral("a a\na") << QStringLiteral("a") << QStringLiteral("aa") << QStringLiteral("aa aa\naa") << 3;
+    QTest::newRow("nothing in place")
+        << QStringLiteral("a-b-a\nb a") << QStringLiteral("a") << QString() << QStringLiteral("-b-\nb ") << 3;
+    QTest::newRow("query across lines")
+        << QStringLiteral("a\nb a\nb") << QStringLiteral("a\nb") << QStringLiteral("X") << QStringLiteral("X X") << 2;
+    QTest::newRow("more on one line than one edit takes")
+        << QStringLiteral("योग ").repeated(600) + QStringLiteral("\nयोग") << QStringLiteral("योग")
+        << QStringLiteral("परिमाण") << QStringLiteral("परिमाण ").repeated(600) + QStringLiteral("\nपरिमाण") << 601;
+}
+
+// Every match is replaced, however the matches lie on the lines, and one
+// undo brings the text back.
+void TstEditorScreenFind::replaceAllOverLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(QString, replacement);
+    QFETCH(QString, expected);
+    QFETCH(int, count);
+    openWith(text);
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    bar()->findField()->setText(query);
+    bar()->replaceField()->setText(replacement);
+    f->screen->m_find->replaceAll();
+    QTRY_COMPARE(f->controller().text(), expected);
+    QTRY_COMPARE(EditorScreenFixture::toastMessage(), QStringLiteral("%1 प्रतिस्थापन गरियो").arg(count));
+    f->screen->dispatchEditIntent(EditorScreen::EditIntent::undo);
+    QCOMPARE(f->controller().text(), text);
 }
 
 void TstEditorScreenFind::closingClearsMarksAndFocusesEditor()

@@ -24,6 +24,7 @@ void DocumentSearch::start(QTextDocument *document, const QString &query)
     m_query = query;
     m_documentQuery = document_text::toDocument(query);
     m_matches.clear();
+    m_lineFirsts.clear();
     m_changed = false;
     m_complete = !document || query.isEmpty();
     if (m_complete)
@@ -36,6 +37,8 @@ void DocumentSearch::start(QTextDocument *document, const QString &query)
     if (m_query.contains(u'\n')) {
         // Across lines: the whole text in one go.
         m_matches = HighlightController::findOccurrences(document_text::fromDocument(*document), m_query);
+        for (qsizetype i = 0; i < m_matches.size(); ++i)
+            m_lineFirsts.append(i);
         m_complete = true;
         return;
     }
@@ -74,8 +77,11 @@ void DocumentSearch::searchLine(const QTextBlock &block)
     const qsizetype length = m_documentQuery.size();
     // position() walks the document's fragment tree: once per line, not per match.
     const int lineStart = block.position();
+    const qsizetype first = m_matches.size();
     for (qsizetype at = line.indexOf(m_documentQuery); at >= 0; at = line.indexOf(m_documentQuery, at + length))
         m_matches.append(TextRange{lineStart + int(at), lineStart + int(at + length)});
+    if (m_matches.size() > first)
+        m_lineFirsts.append(first);
 }
 
 bool DocumentSearch::isCurrent(const QTextDocument *document, const QString &query) const

@@ -4,6 +4,7 @@
 #include "features/editor/find_bar.h"
 
 #include <QElapsedTimer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -191,6 +192,7 @@ void FindSession::continueReplacing()
             return;
         }
         m_replaceNext = m_replaceSearch.matches().size() - 1;
+        m_replaceLine = m_replaceSearch.lineFirsts().size() - 1;
     }
     if (m_replaceNext >= 0)
         replaceSlice();
@@ -202,7 +204,6 @@ void FindSession::continueReplacing()
 
 void FindSession::replaceSlice()
 {
-    const QList<TextRange> &matches = m_replaceSearch.matches();
     QElapsedTimer elapsed;
     elapsed.start();
     m_replacingNow = true;
@@ -212,17 +213,42 @@ void FindSession::replaceSlice()
     else
         cursor.beginEditBlock();
     m_replaceStarted = true;
-    for (int edits = 1; m_replaceNext >= 0; ++edits) {
-        const TextRange match = matches.at(m_replaceNext--);
-        cursor.setPosition(match.start);
-        cursor.setPosition(match.end, QTextCursor::KeepAnchor);
-        cursor.insertText(m_replacement);
-        ++m_replaced;
-        if (edits % 64 == 0 && elapsed.elapsed() >= replaceSliceMs)
-            break;
-    }
+    while (m_replaceNext >= 0 && elapsed.elapsed() < replaceSliceMs)
+        replaceLineOfMatches(cursor);
     cursor.endEditBlock();
     m_replacingNow = false;
+}
+
+// The next match down and the others before it on its line (a few hundred
+// at most), as one edit of the stretch from the first to the last: a line
+// full of matches costs the document one edit, not one per match.
+void FindSession::replaceLineOfMatches(QTextCursor &cursor)
+{
+    constexpr qsizetype mostPerEdit = 256;
+    const QList<TextRange> &matches = m_replaceSearch.matches();
+    const QList<qsizetype> &lineFirsts = m_replaceSearch.lineFirsts();
+    const qsizetype last = m_replaceNext;
+    while (lineFirsts.at(m_replaceLine) > last)
+        --m_replaceLine;
+    const qsizetype first = std::max(lineFirsts.at(m_replaceLine), last - mostPerEdit + 1);
+    const int from = matches.at(first).start;
+    cursor.setPosition(from);
+    cursor.setPosition(matches.at(last).end, QTextCursor::KeepAnchor);
+    m_replaced += static_cast<int>(last - first + 1);
+    m_replaceNext = first - 1;
+    if (first == last) {
+        cursor.insertText(m_replacement);
+        return;
+    }
+    const QString stretch = cursor.selectedText();
+    QString replaced;
+    int copiedTo = from;
+    for (qsizetype i = first; i <= last; ++i) {
+        replaced += QStringView(stretch).mid(copiedTo - from, matches.at(i).start - copiedTo);
+        replaced += m_replacement;
+        copiedTo = matches.at(i).end;
+    }
+    cursor.insertText(replaced);
 }
 
 void FindSession::finishReplacing()

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 class FindBar;
+class QTextCursor;
 
 // The find and replace state of the workspace and its commands. It drives the
 // find bar (shown or not, mode, counter) and the editor's find marks and
@@ -58,6 +59,7 @@ private:
     void showState();
     void continueReplacing();
     void replaceSlice();
+    void replaceLineOfMatches(QTextCursor &cursor);
     void finishReplacing();
 
     HighlightController &m_controller;
@@ -77,6 +79,7 @@ private:
     QString m_replacement;
     bool m_replacingNow = false;       // the edits being made are this job's own
     qsizetype m_replaceNext = -1;      // the next match to replace, counting down
+    qsizetype m_replaceLine = -1;      // its line, in the search's lineFirsts()
     int m_replaced = 0;
     bool m_replaceStarted = false;     // the edit block of the one undo step exists
     QTimer m_replaceContinuation;
