@@ -1,5 +1,6 @@
 #include "app/application.h"
 
+#include "core/app_style.h"
 #include "core/assets.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ void prepare()
     // Our menu bars stay inside the window on every desktop; asking the
     // desktop for a global menu would also open a session bus connection.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    QApplication::setStyle(new AppStyle);
     // Our fonts come with the binary; nothing is ever fetched at run time.
     assets::registerFonts();
 }
