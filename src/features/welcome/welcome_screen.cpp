@@ -162,7 +162,7 @@ WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
     row->setSpacing(0);
     row->addWidget(buildSidebar());
     row->addWidget(m_divider);
-    row->addWidget(buildMainArea(), 1);
+    QWidget *mainArea = buildMainArea();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -175,6 +175,9 @@ WelcomeScreen::WelcomeScreen(AppServices services, QWidget *parent)
     connect(&m_services.recent, &RecentProjectsService::changed, this, &WelcomeScreen::rebuildRecentProjects);
     applyTheme();
     connect(&m_services.theme, &Theme::changed, this, &WelcomeScreen::applyTheme);
+    // Scrolled only now that its texts have their fonts and gaps: the
+    // scrolling area measures what it is given, and would measure them twice.
+    row->addWidget(scrolling(mainArea), 1);
 }
 
 QWidget *WelcomeScreen::buildSidebar()
@@ -201,12 +204,7 @@ QWidget *WelcomeScreen::buildSidebar()
 QWidget *WelcomeScreen::buildMainArea()
 {
     Theme &theme = m_services.theme;
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("welcomeMainArea"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *canvas = new QWidget(scroll);
+    auto *canvas = new QWidget(this);
     canvas->setObjectName(QStringLiteral("welcomeCanvas"));
 
     m_mainColumn = new QWidget(canvas);
@@ -252,10 +250,20 @@ QWidget *WelcomeScreen::buildMainArea()
     centre->addStretch(1);
     centre->addLayout(centreRow);
     centre->addStretch(1);
-    scroll->setWidget(canvas);
+    return canvas;
+}
+
+QScrollArea *WelcomeScreen::scrolling(QWidget *mainArea)
+{
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("welcomeMainArea"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(mainArea);
     // The window's background shows through: one fill for the whole page.
     scroll->viewport()->setAutoFillBackground(false);
-    canvas->setAutoFillBackground(false);
+    mainArea->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -6,6 +6,7 @@
 
 class CommandRegistry;
 class IdeMenuBar;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace detail {
@@ -36,6 +37,7 @@ private:
 
     QWidget *buildSidebar();
     QWidget *buildMainArea();
+    QScrollArea *scrolling(QWidget *mainArea);
     void registerCommands();
     void rebuildRecentProjects();
     void applyTheme();
