@@ -4,7 +4,6 @@
 #include "features/editor/find_bar.h"
 
 #include <QElapsedTimer>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
