@@ -37,7 +37,7 @@ void DocumentSearch::start(QTextDocument *document, const QString &query)
     if (m_query.contains(u'\n')) {
         // Across lines: the whole text in one go.
         m_matches = HighlightController::findOccurrences(document_text::fromDocument(*document), m_query);
-        for (qsizetype i = 0; i < m_matches.size(); ++i)
+        for (int i = 0; i < m_matches.size(); ++i)
             m_lineFirsts.append(i);
         m_complete = true;
         return;
@@ -77,7 +77,7 @@ void DocumentSearch::searchLine(const QTextBlock &block)
     const qsizetype length = m_documentQuery.size();
     // position() walks the document's fragment tree: once per line, not per match.
     const int lineStart = block.position();
-    const qsizetype first = m_matches.size();
+    const int first = int(m_matches.size());
     for (qsizetype at = line.indexOf(m_documentQuery); at >= 0; at = line.indexOf(m_documentQuery, at + length))
         m_matches.append(TextRange{lineStart + int(at), lineStart + int(at + length)});
     if (m_matches.size() > first)

@@ -38,7 +38,7 @@ public:
     const QList<TextRange> &matches() const { return m_matches; }
     // Where in matches() each line that has any begins, in text order (a
     // query across lines makes each match a line of its own).
-    const QList<qsizetype> &lineFirsts() const { return m_lineFirsts; }
+    const QList<int> &lineFirsts() const { return m_lineFirsts; }
     // Every occurrence that starts before this offset is in matches().
     int searchedTo() const;
 
@@ -54,7 +54,7 @@ private:
     QString m_query;                 // as the editor's text has it
     QString m_documentQuery;         // as the document holds it
     QList<TextRange> m_matches;
-    QList<qsizetype> m_lineFirsts;
+    QList<int> m_lineFirsts;
     QTextBlock m_next;               // the next line to search
     bool m_complete = true;
     bool m_changed = false;          // the document was edited since start()

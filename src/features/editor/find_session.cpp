@@ -225,11 +225,11 @@ void FindSession::replaceLineOfMatches(QTextCursor &cursor)
 {
     constexpr qsizetype mostPerEdit = 256;
     const QList<TextRange> &matches = m_replaceSearch.matches();
-    const QList<qsizetype> &lineFirsts = m_replaceSearch.lineFirsts();
+    const QList<int> &lineFirsts = m_replaceSearch.lineFirsts();
     const qsizetype last = m_replaceNext;
     while (lineFirsts.at(m_replaceLine) > last)
         --m_replaceLine;
-    const qsizetype first = std::max(lineFirsts.at(m_replaceLine), last - mostPerEdit + 1);
+    const qsizetype first = std::max<qsizetype>(lineFirsts.at(m_replaceLine), last - mostPerEdit + 1);
     const int from = matches.at(first).start;
     cursor.setPosition(from);
     cursor.setPosition(matches.at(last).end, QTextCursor::KeepAnchor);
