@@ -1,5 +1,6 @@
 #include "core/icons.h"
 
+#include "core/glyph_icon_engine.h"
 #include "core/theme.h"
 
 #include <QPainter>
@@ -18,10 +19,7 @@ QIcon icon(const Theme &theme, char16_t codePoint, const QColor &color, double l
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(theme.iconFont(logicalSize));
-    painter.setPen(color);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph(codePoint));
+    GlyphIconEngine(codePoint, color).paint(&painter, pixmap.rect(), QIcon::Normal, QIcon::Off);
     painter.end();
     QIcon result;
     result.addPixmap(pixmap, QIcon::Normal);

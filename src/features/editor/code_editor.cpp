@@ -503,9 +503,10 @@ TextRange CodeEditor::visibleRange() const
         return {0, 0};
     QTextBlock last = first;
     const qreal bottom = viewport()->height();
+    const QPointF offset = contentOffset();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         last = block;
-        if (blockBoundingGeometry(block).translated(contentOffset()).bottom() >= bottom)
+        if (blockBoundingGeometry(block).translated(offset).bottom() >= bottom)
             break;
     }
     return {first.position(), last.position() + last.length() - 1};
