@@ -45,6 +45,7 @@ private slots:
     void menuOffersOnlyTheCommandsWithoutAProject();
     void zoomScalesSidebarAndButtons();
     void buttonsShrinkToFitANarrowWindow();
+    void buttonsFitWhenFirstShownNarrow();
 
 private:
     QString makeFolder(const QString &name);
@@ -313,6 +314,24 @@ void TstWelcomeScreen::buttonsShrinkToFitANarrowWindow()
     m_navigator->resize(1200, 800);
     QTRY_COMPARE(buttons.first()->scale(), 1.0);
     QVERIFY(insideArea());
+}
+
+// A page not shown yet has no width of its own: its buttons keep their full
+// size until the page is shown, and are shrunk then if the window is narrow.
+void TstWelcomeScreen::buttonsFitWhenFirstShownNarrow()
+{
+    Navigator narrow;
+    narrow.resize(500, 800);
+    auto *page = new WelcomeScreen({*m_project, *m_recent, *m_zoom, *m_theme});
+    narrow.push(page);
+    const QList<detail::WelcomeButton *> buttons = page->findChildren<detail::WelcomeButton *>();
+    QCOMPARE(buttons.size(), 2);
+    for (const detail::WelcomeButton *button : buttons)
+        QCOMPARE(button->scale(), 1.0);
+    narrow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&narrow));
+    QTRY_VERIFY(buttons.first()->scale() < 1.0);
+    QCOMPARE(buttons.first()->scale(), buttons.last()->scale());
 }
 
 QTEST_MAIN(TstWelcomeScreen)

@@ -98,6 +98,13 @@ protected:
         fit();
     }
 
+    // Until it is shown, the row has no width of its own yet.
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        fit();
+    }
+
 private:
     int shownWidth() const
     {
@@ -120,7 +127,7 @@ private:
     void fit()
     {
         const int room = contentsRect().width();
-        if (room <= 0 || m_natural <= 0)
+        if (!isVisible() || room <= 0 || m_natural <= 0)
             return;
         double scale = std::min(1.0, double(room) / m_natural);
         if (std::abs(scale - m_buttons.first()->scale()) < 0.005 && shownWidth() <= room)
