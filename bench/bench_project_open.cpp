@@ -61,8 +61,6 @@ int main(int argc, char *argv[])
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
-    auto *tree = window.findChild<ProjectTreeView *>(QStringLiteral("projectTree"));
-    TreePainted treePainted(*tree);
     UiBlockMonitor meter;
     QTest::qWait(200);
 
@@ -70,6 +68,14 @@ int main(int argc, char *argv[])
     clock.start();
     meter.start();
     window.services().project.openProject(folder);
+    // The workspace, and the tree in it, are made as the project opens; the
+    // tree paints only once control is back in the event loop.
+    auto *tree = window.findChild<ProjectTreeView *>(QStringLiteral("projectTree"));
+    if (!tree) {
+        std::fprintf(stderr, "no project tree after opening %s\n", qPrintable(folder));
+        return 1;
+    }
+    TreePainted treePainted(*tree);
     if (!QTest::qWaitFor([&] { return treePainted.painted(); }, 600000)) {
         std::fprintf(stderr, "the tree never showed\n");
         return 1;
