@@ -180,10 +180,13 @@ void EditorScreen::buildWorkspace()
     setShowBottomPanel(m_showBottomPanel);
 }
 
+// Each part is made inside the widget that holds it: a widget moved to
+// another parent has its whole style worked out again.
 QWidget *EditorScreen::buildEditorColumn()
 {
     auto *editorColumn = new QWidget(m_workspace);
-    auto *upper = new QWidget(editorColumn);
+    m_debugRow = new QWidget(editorColumn);
+    auto *upper = new QWidget(m_debugRow);
     m_findBar = new FindBar(m_services.theme, upper);
     m_find = new FindSession(*m_editorController, *m_findBar, this);
     connect(m_find, &FindSession::revealRequested, this, [this](int offset) {
@@ -215,9 +218,14 @@ QWidget *EditorScreen::buildEditorColumn()
     upperLayout->addWidget(m_fileNotice);
     upperLayout->addWidget(m_editorArea, 1);
 
-    m_bottomPanel = createBottomPanel();
+    auto *debugRow = new QHBoxLayout(m_debugRow);
+    debugRow->setContentsMargins(0, 0, 0, 0);
+    debugRow->setSpacing(0);
+    debugRow->addWidget(upper, 1);
+
+    m_bottomPanel = createBottomPanel(editorColumn);
     QVBoxLayout *layout = column(editorColumn);
-    layout->addWidget(withDebugPanel(upper), 3);
+    layout->addWidget(m_debugRow, 3);
     layout->addWidget(divider(Qt::Horizontal, editorColumn));
     layout->addWidget(m_bottomPanel, 1);
     return editorColumn;
@@ -236,10 +244,10 @@ QWidget *EditorScreen::createExplorer()
     return explorer;
 }
 
-BottomPanel *EditorScreen::createBottomPanel()
+BottomPanel *EditorScreen::createBottomPanel(QWidget *parent)
 {
     auto *panel = new BottomPanel(*m_terminalManager, m_services.project, *m_compileLog, *m_runLog,
-                                  m_services.theme, m_workspace);
+                                  m_services.theme, parent);
     connect(panel, &BottomPanel::tabChanged, this, [this](BottomPanelTab tab) {
         m_bottomTab = tab;
         updateBottomPanel();
@@ -963,18 +971,13 @@ void EditorScreen::toggleBottomPanel()
 // The variables, watch list and call stack stand right of the editor, shown
 // while a program is debugged: beside the code they explain, and as tall as
 // the editor.
-QWidget *EditorScreen::withDebugPanel(QWidget *editorArea)
+// The debugger's panel beside the editor is made when debugging first starts.
+void EditorScreen::ensureDebugPanel()
 {
-    auto *row = new QWidget(editorArea->parentWidget());
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    editorArea->setParent(row);
-    layout->addWidget(editorArea, 1);
-    m_debugPanel = new DebugSidePanel(*m_debugSession, m_services.theme, row);
-    m_debugPanel->setVisible(false);
-    layout->addWidget(m_debugPanel);
-    return row;
+    if (m_debugPanel)
+        return;
+    m_debugPanel = new DebugSidePanel(*m_debugSession, m_services.theme, m_debugRow);
+    m_debugRow->layout()->addWidget(m_debugPanel);
 }
 
 // F6 starts debugging the active file, saved first like F5, or goes on while
@@ -1027,7 +1030,10 @@ void EditorScreen::onDebugStateChanged()
     updateCommandState();
     if (!m_workspace)
         return;
-    m_debugPanel->setVisible(state != DebugState::idle);
+    if (state != DebugState::idle)
+        ensureDebugPanel();
+    if (m_debugPanel)
+        m_debugPanel->setVisible(state != DebugState::idle);
     m_toolBar->setDebugState(state != DebugState::idle, state == DebugState::stopped);
 }
 

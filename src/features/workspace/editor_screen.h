@@ -84,7 +84,7 @@ private:
     QWidget *buildEditorColumn();
     QWidget *createWelcomePage();
     QWidget *createExplorer();
-    BottomPanel *createBottomPanel();
+    BottomPanel *createBottomPanel(QWidget *parent);
     void registerCommands();
     void rebuild();
     void updateCommandState();
@@ -143,7 +143,7 @@ private:
     void updateBottomPanel();
 
     // --- debugging ---
-    QWidget *withDebugPanel(QWidget *editorArea);
+    void ensureDebugPanel();
     void debugCode();
     void toggleBreakpoint();
     void showDebugLocation(const QString &path, int line);
@@ -176,6 +176,7 @@ private:
     QList<CodeEditor *> m_editors;          // of the tabs shown last, the most recent last
     CodeEditor *m_codeEditor = nullptr;     // the active tab's
     BottomPanel *m_bottomPanel = nullptr;
+    QWidget *m_debugRow = nullptr;          // the editor area, and the debugger's panel once debugging started
     DebugSidePanel *m_debugPanel = nullptr;
     DebugConsole *m_debugConsole = nullptr;
     EditorStatusBar *m_statusBar = nullptr;
