@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The window starts on the welcome screen; the workspace behind it is first
-# built when a project opens from there, and must then look and answer as
-# if it had always been there:
+# The window starts on the welcome screen; the workspace is built behind it
+# while it shows (after a zoom change there too), and must look and answer
+# as if it had always been there:
 #   1. the welcome screen shows, painted in the window's background colour,
 #      its "फाइल" menu opens with its icons drawn, and Ctrl+= zooms it one step;
 #   2. a click on "नमुना प्रोजेक्ट" in the sidebar opens the sample project:

@@ -10,6 +10,7 @@
 #include "features/explorer/inline_create_row.h"
 #include "features/explorer/project_explorer_controller.h"
 
+#include <QAbstractItemView>
 #include <QFileInfo>
 
 #include <QLabel>
@@ -63,6 +64,7 @@ private slots:
     void windowCloseAsksAboutDirtyBuffers_data();
     void windowCloseAsksAboutDirtyBuffers();
     void newProjectAsksAboutDirtyBuffers();
+    void workspaceIsReadyBehindTheWelcomePage();
 
     void menuFollowsActiveFile();
 
@@ -570,6 +572,28 @@ void TstEditorScreen::newProjectAsksAboutDirtyBuffers()
     QTRY_VERIFY(dialogButton(goOn));
     QTest::mouseClick(dialogButton(goOn), Qt::LeftButton);
     QTRY_VERIFY(newProjectScreen() && newProjectScreen()->isVisible());
+}
+
+// The workspace is made behind the welcome page once the window has shown, so
+// opening a project only turns the page to it.
+void TstEditorScreen::workspaceIsReadyBehindTheWelcomePage()
+{
+    TarvikDesktopIDE window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *welcome = window.findChild<QWidget *>(QStringLiteral("welcomePage"));
+    QVERIFY(welcome && welcome->isVisible());
+    QTRY_VERIFY(window.findChild<QWidget *>(QStringLiteral("workspace")));
+    auto *workspace = window.findChild<QWidget *>(QStringLiteral("workspace"));
+    QVERIFY(welcome->isVisible());
+    QVERIFY(!workspace->isVisible());
+
+    QVERIFY(project_fixture::openAndWait(window.services().project, f->root()));
+    QCOMPARE(window.findChildren<QWidget *>(QStringLiteral("workspace")), QList<QWidget *>{workspace});
+    QTRY_VERIFY(workspace->isVisible());
+    auto *tree = window.findChild<QAbstractItemView *>(QStringLiteral("projectTree"));
+    QVERIFY(tree && tree->isVisible());
+    QTRY_VERIFY(tree->model()->rowCount(tree->rootIndex()) > 0);
 }
 
 // --- menu bar ---

@@ -58,6 +58,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 QWidget *divider(Qt::Orientation orientation, QWidget *parent)
@@ -71,6 +73,10 @@ QWidget *divider(Qt::Orientation orientation, QWidget *parent)
         line->setFixedWidth(1);
     return line;
 }
+
+// How long after the window first shows the workspace starts being built
+// behind the welcome page: its first paint comes first.
+constexpr int workspaceDelayMs = 250;
 
 QVBoxLayout *column(QWidget *widget)
 {
@@ -103,6 +109,8 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     , m_runLog(new ConsoleLog(this))
 {
     registerCommands();
+    m_workspaceBuilder.setSingleShot(true);
+    connect(&m_workspaceBuilder, &QTimer::timeout, this, &EditorScreen::prepareWorkspace);
     connect(m_debug, &DebugController::locationShown, this, &EditorScreen::showDebugLocation);
     connect(m_debugSession, &DebugSession::stateChanged, this, &EditorScreen::onDebugStateChanged);
     setObjectName(QStringLiteral("editorScreen"));
@@ -130,14 +138,87 @@ EditorScreen::~EditorScreen()
 
 // --- layout ---
 
-// The workspace is built when a project first opens (or a command runs), not
-// behind the welcome page: the window appears sooner.
+// The workspace is built behind the welcome page a part at a time, one part
+// per turn of the event loop, from a moment after the window first shows:
+// opening the first project then only turns the page. A project opened (or
+// a command run) before the last part has the rest built at once.
 void EditorScreen::ensureWorkspace()
+{
+    while (!m_workspace)
+        buildWorkspacePart();
+}
+
+void EditorScreen::prepareWorkspace()
 {
     if (m_workspace)
         return;
-    buildWorkspace();
-    m_pages->addWidget(m_workspace);
+    buildWorkspacePart();
+    if (!m_workspace)
+        m_workspaceBuilder.start(0);
+}
+
+// The parts in the order they are made; the workspace is there (m_workspace)
+// only once the last has put them together.
+void EditorScreen::buildWorkspacePart()
+{
+    switch (m_workspacePartsBuilt++) {
+    case 0:
+        buildBars();
+        break;
+    case 1:
+        m_explorer = createExplorer();
+        break;
+    case 2:
+        m_editorColumn = buildEditorColumn();
+        break;
+    case 3:
+        m_bottomPanel = createBottomPanel(m_editorColumn);
+        break;
+    default:
+        assembleWorkspace();
+    }
+}
+
+void EditorScreen::buildBars()
+{
+    m_unfinishedWorkspace = new QWidget(m_pages);
+    m_unfinishedWorkspace->setObjectName(QStringLiteral("workspace"));
+    // Takes the focus while nothing else has it, so the keys work at once.
+    m_unfinishedWorkspace->setFocusPolicy(Qt::ClickFocus);
+    m_toolBar = new EditorToolBar(m_services.theme, *m_commands, m_unfinishedWorkspace);
+    m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, m_unfinishedWorkspace);
+    m_statusBar = new EditorStatusBar(m_services.theme, m_unfinishedWorkspace);
+    connect(m_statusBar, &EditorStatusBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
+    connect(m_statusBar, &EditorStatusBar::problemsRequested, this,
+            [this] { showBottomTab(BottomPanelTab::problems); });
+}
+
+void EditorScreen::assembleWorkspace()
+{
+    QWidget *workspace = m_unfinishedWorkspace;
+    QVBoxLayout *editorColumn = column(m_editorColumn);
+    editorColumn->addWidget(m_debugRow, 3);
+    editorColumn->addWidget(divider(Qt::Horizontal, m_editorColumn));
+    editorColumn->addWidget(m_bottomPanel, 1);
+
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_explorer);
+    row->addWidget(divider(Qt::Vertical, workspace));
+    row->addWidget(m_editorColumn, 1);
+
+    QVBoxLayout *layout = column(workspace);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_menuBar);
+    layout->addLayout(row, 1);
+    layout->addWidget(m_statusBar);
+    // The workspace's key table: it wins over the focused text field, except
+    // for the keys the code editor claims before shortcuts are matched.
+    m_commands->bindKeys(workspace);
+    m_pages->addWidget(workspace);
+    m_workspace = std::exchange(m_unfinishedWorkspace, nullptr);
+    setShowBottomPanel(m_showBottomPanel);
     connect(m_terminalManager, &TerminalManager::changed, this, &EditorScreen::watchActiveSession);
     connect(m_language, &LanguageFeatures::caretProblemChanged, m_statusBar, &EditorStatusBar::setCaretProblem);
     connect(m_language, &LanguageFeatures::errorCountChanged, this, [this](int count) {
@@ -147,44 +228,11 @@ void EditorScreen::ensureWorkspace()
     applyTheme();
 }
 
-void EditorScreen::buildWorkspace()
-{
-    m_workspace = new QWidget(m_pages);
-    m_workspace->setObjectName(QStringLiteral("workspace"));
-    // Takes the focus while nothing else has it, so the keys work at once.
-    m_workspace->setFocusPolicy(Qt::ClickFocus);
-
-    m_toolBar = new EditorToolBar(m_services.theme, *m_commands, m_workspace);
-    m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, m_workspace);
-    m_statusBar = new EditorStatusBar(m_services.theme, m_workspace);
-    connect(m_statusBar, &EditorStatusBar::toggleTerminalRequested, this, &EditorScreen::toggleBottomPanel);
-    connect(m_statusBar, &EditorStatusBar::problemsRequested, this,
-            [this] { showBottomTab(BottomPanelTab::problems); });
-
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    m_explorer = createExplorer();
-    row->addWidget(m_explorer);
-    row->addWidget(divider(Qt::Vertical, m_workspace));
-    row->addWidget(buildEditorColumn(), 1);
-
-    QVBoxLayout *layout = column(m_workspace);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_menuBar);
-    layout->addLayout(row, 1);
-    layout->addWidget(m_statusBar);
-    // The workspace's key table: it wins over the focused text field, except
-    // for the keys the code editor claims before shortcuts are matched.
-    m_commands->bindKeys(m_workspace);
-    setShowBottomPanel(m_showBottomPanel);
-}
-
 // Each part is made inside the widget that holds it: a widget moved to
 // another parent has its whole style worked out again.
 QWidget *EditorScreen::buildEditorColumn()
 {
-    auto *editorColumn = new QWidget(m_workspace);
+    auto *editorColumn = new QWidget(m_unfinishedWorkspace);
     m_debugRow = new QWidget(editorColumn);
     auto *upper = new QWidget(m_debugRow);
     m_findBar = new FindBar(m_services.theme, upper);
@@ -222,12 +270,6 @@ QWidget *EditorScreen::buildEditorColumn()
     debugRow->setContentsMargins(0, 0, 0, 0);
     debugRow->setSpacing(0);
     debugRow->addWidget(upper, 1);
-
-    m_bottomPanel = createBottomPanel(editorColumn);
-    QVBoxLayout *layout = column(editorColumn);
-    layout->addWidget(m_debugRow, 3);
-    layout->addWidget(divider(Qt::Horizontal, editorColumn));
-    layout->addWidget(m_bottomPanel, 1);
     return editorColumn;
 }
 
@@ -238,7 +280,7 @@ QWidget *EditorScreen::createWelcomePage()
 
 QWidget *EditorScreen::createExplorer()
 {
-    auto *explorer = new ProjectExplorer(m_services.project, m_services.theme, *m_explorerController, m_workspace);
+    auto *explorer = new ProjectExplorer(m_services.project, m_services.theme, *m_explorerController, m_unfinishedWorkspace);
     connect(explorer, &ProjectExplorer::openFileRequested, this, &EditorScreen::showEditorIfTabActive);
     connect(explorer, &ProjectExplorer::goHomeRequested, this, &EditorScreen::goHome);
     return explorer;
@@ -459,6 +501,8 @@ void EditorScreen::takeFocusIfNobodyHasIt()
 void EditorScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (!m_workspace && !m_workspaceBuilder.isActive())
+        m_workspaceBuilder.start(workspaceDelayMs);
     QTimer::singleShot(0, this, [this] {
         QWidget *focus = QApplication::focusWidget();
         if (!isVisible() || !m_services.project.rootPath() || (focus && isAncestorOf(focus) && focus->isVisible()))

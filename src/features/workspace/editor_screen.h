@@ -4,6 +4,7 @@
 #include "features/run/bottom_panel.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -80,7 +81,10 @@ private:
 
     // --- layout ---
     void ensureWorkspace();
-    void buildWorkspace();
+    void prepareWorkspace();
+    void buildWorkspacePart();
+    void buildBars();
+    void assembleWorkspace();
     QWidget *buildEditorColumn();
     QWidget *createWelcomePage();
     QWidget *createExplorer();
@@ -164,7 +168,11 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_explorer = nullptr;
     QWidget *m_welcomePage = nullptr;
-    QWidget *m_workspace = nullptr;
+    QWidget *m_workspace = nullptr;           // once all its parts are made and put together
+    QWidget *m_unfinishedWorkspace = nullptr; // while its parts are being made
+    QWidget *m_editorColumn = nullptr;
+    int m_workspacePartsBuilt = 0;
+    QTimer m_workspaceBuilder;
     EditorToolBar *m_toolBar = nullptr;
     IdeMenuBar *m_menuBar = nullptr;
     FindBar *m_findBar = nullptr;
