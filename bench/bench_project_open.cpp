@@ -4,8 +4,11 @@
 // from the call until a second after the tree showed, so that work spread
 // over later turns counts too.
 //
-//   bench_project_open FOLDER   prints "open_ms X", "longest_block_ms Y" and
-//                               "longest_block_cpu_ms Z"
+//   bench_project_open FOLDER [at-once]
+//       prints "open_ms X", "longest_block_ms Y" and "longest_block_cpu_ms Z".
+//       The project opens a second after the window shows, as soon as a
+//       learner could pick one; with at-once, as soon as the window shows,
+//       before the workspace is built behind the welcome page.
 #include "block_monitor.h"
 
 #include "app/application.h"
@@ -61,8 +64,9 @@ int main(int argc, char *argv[])
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
+    const bool atOnce = argc > 2 && QByteArray(argv[2]) == "at-once";
     UiBlockMonitor meter;
-    QTest::qWait(200);
+    QTest::qWait(atOnce ? 0 : 1000);
 
     QElapsedTimer clock;
     clock.start();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Opening large projects in the IDE window: time until the explorer shows the
 # tree and the longest block of the UI thread meanwhile, beside `find` over the
-# same tree in the same run. Trees: 30,000 empty folders (30 x 1,000); 100,000
-# files in 5,000 folders; 16 levels of two links to the next level.
+# same tree in the same run. Trees: the sample programs; 30,000 empty folders
+# (30 x 1,000); 100,000 files in 5,000 folders; 16 levels of two links to the
+# next level.
 # Usage: project_open.sh BUILD_DIR
 set -euo pipefail
 BUILD_DIR=${1:?usage: project_open.sh BUILD_DIR}
@@ -27,12 +28,12 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # Three openings; the time is their median, the blocks their worst.
 measure() {
-  local label=$1 tree=$2 find_args=$3 i out finds open block cpu
+  local label=$1 tree=$2 find_args=$3 when=${4:-} i out finds open block cpu
   find $find_args "$tree" >/dev/null 2>&1 || true # warm the cache
   finds=$(for i in 1 2 3; do ms find $find_args "$tree"; done | median)
   local opens=() blocks=() cpus=()
   for i in 1 2 3; do
-    out=$("$PROGRAM" "$tree" 2>/dev/null)
+    out=$("$PROGRAM" "$tree" $when 2>/dev/null)
     opens+=("$(awk '$1 == "open_ms" { print $2 }' <<<"$out")")
     blocks+=("$(awk '$1 == "longest_block_ms" { print $2 }' <<<"$out")")
     cpus+=("$(awk '$1 == "longest_block_cpu_ms" { print $2 }' <<<"$out")")
@@ -46,6 +47,13 @@ measure() {
     "$label" "$block" "$cpu" "$finds" "$(ratio "$block")"
 }
 
+# The sample programs in a folder with a space in its name, opened a second
+# after the window shows and as soon as it shows.
+SMALL="$WORK/sample project"
+mkdir -p "$SMALL"
+cp "$HERE"/../tests/toolchain/samples/*.tvk "$SMALL/"
+measure "the samples" "$SMALL" ""
+measure "the samples as soon as the window shows" "$SMALL" "" at-once
 measure "30,000 folders" "$FOLDERS" ""
 measure "100,000 files" "$FILES" ""
 measure "16 levels of two links" "$LINKS" "-L"
