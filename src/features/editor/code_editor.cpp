@@ -192,11 +192,20 @@ void CodeEditor::resizeEvent(QResizeEvent *event)
     refreshFindMarks();
 }
 
+// A sideways scroll moves the text past the rows, not the rows: the gutter
+// beside them stays as it is drawn.
+void CodeEditor::scrollContentsBy(int dx, int dy)
+{
+    m_scrollingSideways = dx != 0;
+    QPlainTextEdit::scrollContentsBy(dx, dy);
+    m_scrollingSideways = false;
+}
+
 void CodeEditor::onUpdateRequest(const QRect &rect, int dy)
 {
     if (dy != 0)
         m_gutter->scroll(0, dy);
-    else
+    else if (!m_scrollingSideways)
         m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
 }
 

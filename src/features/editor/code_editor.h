@@ -84,6 +84,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
 
@@ -117,6 +118,7 @@ private:
     Theme &m_theme;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;
+    bool m_scrollingSideways = false;
     QBasicTimer m_caretBlink;
     bool m_caretVisible = false;
     QRect m_paintedCaret;
