@@ -138,30 +138,30 @@ EditorScreen::~EditorScreen()
 
 // --- layout ---
 
-// The workspace is built behind the welcome page a part at a time, one part
+// The workspace is built behind the welcome page a piece at a time, one piece
 // per turn of the event loop, from a moment after the window first shows:
 // opening the first project then only turns the page. A project opened (or
-// a command run) before the last part has the rest built at once.
+// a command run) before the last piece has the rest built at once.
 void EditorScreen::ensureWorkspace()
 {
     while (!m_workspace)
-        buildWorkspacePart();
+        buildWorkspacePiece();
 }
 
 void EditorScreen::prepareWorkspace()
 {
     if (m_workspace)
         return;
-    buildWorkspacePart();
+    buildWorkspacePiece();
     if (!m_workspace)
         m_workspaceBuilder.start(0);
 }
 
-// The parts in the order they are made; the workspace is there (m_workspace)
+// The pieces in the order they are made; the workspace is there (m_workspace)
 // only once the last has put them together.
-void EditorScreen::buildWorkspacePart()
+void EditorScreen::buildWorkspacePiece()
 {
-    switch (m_workspacePartsBuilt++) {
+    switch (m_workspacePiecesBuilt++) {
     case 0:
         buildBars();
         break;
@@ -228,7 +228,7 @@ void EditorScreen::assembleWorkspace()
     applyTheme();
 }
 
-// Each part is made inside the widget that holds it: a widget moved to
+// Each piece is made inside the widget that holds it: a widget moved to
 // another parent has its whole style worked out again.
 QWidget *EditorScreen::buildEditorColumn()
 {

@@ -82,7 +82,7 @@ private:
     // --- layout ---
     void ensureWorkspace();
     void prepareWorkspace();
-    void buildWorkspacePart();
+    void buildWorkspacePiece();
     void buildBars();
     void assembleWorkspace();
     QWidget *buildEditorColumn();
@@ -168,10 +168,10 @@ private:
     QStackedWidget *m_pages = nullptr;
     QWidget *m_explorer = nullptr;
     QWidget *m_welcomePage = nullptr;
-    QWidget *m_workspace = nullptr;           // once all its parts are made and put together
-    QWidget *m_unfinishedWorkspace = nullptr; // while its parts are being made
+    QWidget *m_workspace = nullptr;           // once all its pieces are made and put together
+    QWidget *m_unfinishedWorkspace = nullptr; // while its pieces are being made
     QWidget *m_editorColumn = nullptr;
-    int m_workspacePartsBuilt = 0;
+    int m_workspacePiecesBuilt = 0;
     QTimer m_workspaceBuilder;
     EditorToolBar *m_toolBar = nullptr;
     IdeMenuBar *m_menuBar = nullptr;
