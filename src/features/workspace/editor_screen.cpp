@@ -228,7 +228,7 @@ void EditorScreen::assembleWorkspace()
     applyTheme();
 }
 
-// Each piece is made inside the widget that holds it: a widget moved to
+// Each widget is made inside the one that holds it: a widget moved to
 // another parent has its whole style worked out again.
 QWidget *EditorScreen::buildEditorColumn()
 {
@@ -1014,8 +1014,7 @@ void EditorScreen::toggleBottomPanel()
 
 // The variables, watch list and call stack stand right of the editor, shown
 // while a program is debugged: beside the code they explain, and as tall as
-// the editor.
-// The debugger's panel beside the editor is made when debugging first starts.
+// the editor. The panel is made when debugging first starts.
 void EditorScreen::ensureDebugPanel()
 {
     if (m_debugPanel)
