@@ -56,6 +56,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     , m_controller(&controller)
     , m_state(&EditorDocument::of(*controller.document()))
     , m_theme(theme)
+    , m_shapedRows(m_state->document())
 {
     QTextDocument &shown = m_state->document();
     setDocument(&shown);
@@ -313,6 +314,7 @@ QRect CodeEditor::caretRect() const
 
 void CodeEditor::paintEvent(QPaintEvent *event)
 {
+    m_shapedRows.keep(firstVisibleBlock(), lastVisibleBlock());
     QPlainTextEdit::paintEvent(event);
     if (m_lineMarks && !m_lineMarks->noteText().isEmpty()) {
         QPainter painter(viewport());
@@ -510,15 +512,21 @@ TextRange CodeEditor::visibleRange() const
     const QTextBlock first = firstVisibleBlock();
     if (!first.isValid())
         return {0, 0};
-    QTextBlock last = first;
+    const QTextBlock last = lastVisibleBlock();
+    return {first.position(), last.position() + last.length() - 1};
+}
+
+QTextBlock CodeEditor::lastVisibleBlock() const
+{
+    QTextBlock last = firstVisibleBlock();
     const qreal bottom = viewport()->height();
     const QPointF offset = contentOffset();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+    for (QTextBlock block = last; block.isValid(); block = block.next()) {
         last = block;
         if (blockBoundingGeometry(block).translated(offset).bottom() >= bottom)
             break;
     }
-    return {first.position(), last.position() + last.length() - 1};
+    return last;
 }
 
 // Only the marks on screen become extra selections, found on those lines alone.

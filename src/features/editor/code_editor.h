@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/editor/shaped_rows.h"
+
 #include <QBasicTimer>
 #include <QList>
 #include <QPlainTextEdit>
@@ -103,6 +105,7 @@ private:
     void refreshFindMarks();
     // From the first shown line's start to the last shown line's end.
     TextRange visibleRange() const;
+    QTextBlock lastVisibleBlock() const;
     void updateBracketMarks();
     void restartCaretBlink();
     QRect caretRect() const;
@@ -116,6 +119,7 @@ private:
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
     QList<QTextCursor> m_underlines;
     Theme &m_theme;
+    ShapedRows m_shapedRows;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;
     bool m_scrollingSideways = false;
