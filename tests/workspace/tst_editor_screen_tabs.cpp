@@ -47,6 +47,7 @@ private slots:
     void eachTabKeepsItsState_data();
     void eachTabKeepsItsState();
     void closedAndReopenedTabKeepsItsState();
+    void closedAndReopenedTabKeepsItsSidewaysScroll();
     void tabWhoseEditorWentKeepsItsState();
     void renamedFileKeepsItsState();
     void crlfFileEndTypeAndSave();
@@ -146,6 +147,24 @@ void TstEditorScreenTabs::closedAndReopenedTabKeepsItsState()
 
     f->openTab(QStringLiteral("a.tvk"));
     expectState(a);
+}
+
+// Typed past the right edge, the view scrolled sideways with the caret in
+// sight: opened again, the tab shows the same place.
+void TstEditorScreenTabs::closedAndReopenedTabKeepsItsSidewaysScroll()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    f->focusEditor();
+    f->controller().setSelection(0, 0);
+    EditorScreenFixture::typeText(f->editor(), QString(200, u'क'));
+    const int sideways = f->editor()->horizontalScrollBar()->value();
+    QVERIFY(sideways > 0);
+    f->openTab(QStringLiteral("b.tvk"));
+    f->screen->closeTab(f->path(QStringLiteral("a.tvk")));
+
+    f->openTab(QStringLiteral("a.tvk"));
+    QCOMPARE(f->editor()->horizontalScrollBar()->value(), sideways);
+    QCOMPARE(f->editor()->textCursor().position(), 200);
 }
 
 // With more tabs open than editors are kept, the tab shown longest ago loses

@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -90,7 +91,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     applyTheme();
     onControllerValueChanged();
     const QPoint scrolled = m_state->scrollPosition();
-    horizontalScrollBar()->setValue(scrolled.x());
+    m_sidewaysToRestore = scrolled.x();
     verticalScrollBar()->setValue(scrolled.y());
 }
 
@@ -184,6 +185,18 @@ void CodeEditor::updateGutterGeometry()
 {
     const QRect area = contentsRect();
     m_gutter->setGeometry(area.left(), area.top(), gutterWidth(), area.height());
+}
+
+// How far the view was scrolled sideways can be restored only once the rows
+// on screen are laid out: their widths make the scroll bar's range. The
+// caret is then where it was, in sight, and stays there.
+void CodeEditor::showEvent(QShowEvent *event)
+{
+    QPlainTextEdit::showEvent(event);
+    if (m_sidewaysToRestore < 0)
+        return;
+    lastVisibleBlock(); // lays out the rows on screen on its way
+    horizontalScrollBar()->setValue(std::exchange(m_sidewaysToRestore, -1));
 }
 
 void CodeEditor::resizeEvent(QResizeEvent *event)

@@ -86,6 +86,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -123,6 +124,7 @@ private:
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;
     bool m_scrollingSideways = false;
+    int m_sidewaysToRestore = -1;              // until first shown
     QBasicTimer m_caretBlink;
     bool m_caretVisible = false;
     QRect m_paintedCaret;
