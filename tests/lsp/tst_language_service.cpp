@@ -30,13 +30,14 @@ struct Piece
     friend bool operator==(const Piece &, const Piece &) = default;
 };
 
-QList<Piece> markedPieces(const DiagnosticMarks *marks)
+QList<Piece> markedPieces(const DiagnosticMarks *marks, const QTextDocument &document)
 {
     QList<Piece> pieces;
     if (!marks)
         return pieces;
-    for (const DiagnosticMarks::Mark &mark : marks->marks())
-        pieces.append({mark.range.selectionStart(), mark.range.selectedText()});
+    const QString text = document.toPlainText();
+    for (const TextRange range : marks->ranges())
+        pieces.append({range.start, text.mid(range.start, range.end - range.start)});
     return pieces;
 }
 
@@ -135,9 +136,10 @@ void TstLanguageService::problemsOfABrokenFile()
 
     const QString path = pathOf(QStringLiteral("त्रुटि.tvk"));
     QSignalSpy changed(m_service.get(), &LanguageService::diagnosticsChanged);
-    m_service->openDocument(path, *newDocument(text));
+    QTextDocument *document = newDocument(text);
+    m_service->openDocument(path, *document);
     QVERIFY(waitForProblems(path, true));
-    QCOMPARE(markedPieces(m_service->marksOf(path)), underlined);
+    QCOMPARE(markedPieces(m_service->marksOf(path), *document), underlined);
     QCOMPARE(changed.first().at(0).toString(), path);
 
     const ProblemsModel &problems = m_service->problems();
@@ -199,10 +201,10 @@ void TstLanguageService::marksMoveWithEdits()
     m_service->setPauseMs(60000);
     m_service->openDocument(path, *document);
     QVERIFY(waitForProblems(path, true));
-    QCOMPARE(markedPieces(m_service->marksOf(path)), (QList<Piece>{{6, QStringLiteral("$")}}));
+    QCOMPARE(markedPieces(m_service->marksOf(path), *document), (QList<Piece>{{6, QStringLiteral("$")}}));
 
     QTextCursor(document).insertText(QStringLiteral("राख क = 2\n"));
-    QCOMPARE(markedPieces(m_service->marksOf(path)), (QList<Piece>{{16, QStringLiteral("$")}}));
+    QCOMPARE(markedPieces(m_service->marksOf(path), *document), (QList<Piece>{{16, QStringLiteral("$")}}));
     QVERIFY(m_service->marksOf(path)->messageAt(16).has_value());
     QVERIFY(!m_service->marksOf(path)->messageAt(6).has_value());
 }

@@ -31,8 +31,9 @@ const QByteArray program = "कार्य जोड(पूर्णाङ्�
 QStringList underlined(const CodeEditor *editor)
 {
     QStringList pieces;
-    for (const QTextCursor &range : editor->underlines())
-        pieces.append(QStringLiteral("%1:%2").arg(range.selectionStart()).arg(range.selectedText()));
+    const QString text = editor->document()->toPlainText();
+    for (const TextRange range : editor->underlines())
+        pieces.append(QStringLiteral("%1:%2").arg(range.start).arg(text.mid(range.start, range.end - range.start)));
     return pieces;
 }
 

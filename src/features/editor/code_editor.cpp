@@ -57,6 +57,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     , m_controller(&controller)
     , m_state(&EditorDocument::of(*controller.document()))
     , m_theme(theme)
+    , m_underlines(m_state->document())
     , m_shapedRows(m_state->document())
 {
     QTextDocument &shown = m_state->document();
@@ -333,7 +334,7 @@ void CodeEditor::paintEvent(QPaintEvent *event)
         QPainter painter(viewport());
         paintNote(painter);
     }
-    if (!m_underlines.isEmpty()) {
+    if (!underlines().isEmpty()) {
         QPainter painter(viewport());
         paintUnderlines(painter, event->rect());
     }
@@ -373,16 +374,21 @@ void CodeEditor::paintNote(QPainter &painter)
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_lineMarks->noteText());
 }
 
-void CodeEditor::setUnderlines(const QList<QTextCursor> &ranges)
+void CodeEditor::setUnderlines(const QList<TextRange> &ranges)
 {
-    m_underlines = ranges;
+    m_underlines.setRanges(ranges);
     viewport()->update();
+}
+
+const QList<TextRange> &CodeEditor::underlines() const
+{
+    return m_underlines.ranges();
 }
 
 QList<QRect> CodeEditor::visibleUnderlineRects() const
 {
     QList<QRect> rects;
-    if (m_underlines.isEmpty())
+    if (underlines().isEmpty())
         return rects;
     const QFontMetricsF metrics(font());
     const qreal minimumWidth = metrics.horizontalAdvance(u' ');
@@ -391,12 +397,11 @@ QList<QRect> CodeEditor::visibleUnderlineRects() const
     const int bottom = viewport()->height();
     // Ranges and lines off screen are skipped without laying out their lines.
     const TextRange visible = visibleRange();
-    for (const QTextCursor &range : m_underlines) {
-        if (range.isNull() || range.document() != document() || range.selectionEnd() < visible.start
-            || range.selectionStart() > visible.end)
+    for (const TextRange range : underlines()) {
+        if (range.end < visible.start || range.start > visible.end)
             continue;
-        const int start = range.selectionStart();
-        const int end = range.selectionEnd();
+        const int start = range.start;
+        const int end = range.end;
         for (QTextBlock block = document()->findBlock(std::max(start, visible.start));
              block.isValid() && block.position() <= end;
              block = block.next()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/tracked_ranges.h"
 #include "features/editor/shaped_rows.h"
 
 #include <QBasicTimer>
@@ -16,7 +17,6 @@ class QPainter;
 class LineNumberGutter;
 class QPropertyAnimation;
 class Theme;
-struct TextRange;
 
 // A QPlainTextEdit on one document for its whole life (the one the controller
 // shows when the editor is made), with a gutter, soft tabs, find and bracket
@@ -68,11 +68,10 @@ public:
     // when the note is not on screen).
     QRect noteRect() const;
     // Red wavy lines under ranges of the text (the problems found in it). The
-    // cursors follow the edits; those of another document are not drawn. An
-    // empty range, or one that covers only a line break, is drawn as wide as
-    // a space.
-    void setUnderlines(const QList<QTextCursor> &ranges);
-    const QList<QTextCursor> &underlines() const { return m_underlines; }
+    // ranges follow the edits. An empty range, or one that covers only a line
+    // break, is drawn as wide as a space.
+    void setUnderlines(const QList<TextRange> &ranges);
+    const QList<TextRange> &underlines() const;
     // Where the wavy lines of the visible underlines are drawn, in viewport
     // coordinates: one rectangle per underlined piece of a line.
     QList<QRect> visibleUnderlineRects() const;
@@ -118,8 +117,8 @@ private:
     QPointer<HighlightController> m_controller; // null once the controller is gone
     QPointer<EditorDocument> m_state;           // null once the document is gone
     QList<int> m_bracketMarks;                  // offsets of the matched brackets, if any
-    QList<QTextCursor> m_underlines;
     Theme &m_theme;
+    TrackedRanges m_underlines;
     ShapedRows m_shapedRows;
     LineNumberGutter *m_gutter = nullptr;
     bool m_syncing = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text_range.h"
 #include "features/editor/text_edits.h"
 
 #include <QList>
@@ -10,13 +11,6 @@
 class DocumentHighlighter;
 class EditorDocument;
 class QTextDocument;
-
-struct TextRange
-{
-    int start = -1;
-    int end = -1;
-    friend bool operator==(TextRange, TextRange) = default;
-};
 
 // 1-based line and column of an offset, counting UTF-16 code units; lines are
 // separated by the line feed alone.

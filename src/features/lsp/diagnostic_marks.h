@@ -1,38 +1,41 @@
 #pragma once
 
+#include "core/text_range.h"
 #include "features/lsp/lsp_types.h"
 
 #include <QList>
 #include <QString>
-#include <QTextCursor>
+#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QTextDocument;
+class TrackedRanges;
 
 // The problems of one open document as ranges of its text that move with its
 // edits until the next check replaces them.
 class DiagnosticMarks
 {
 public:
-    struct Mark
-    {
-        QTextCursor range;   // selects the range; collapsed for an empty one
-        QString message;
-    };
+    DiagnosticMarks();
+    ~DiagnosticMarks();
+    DiagnosticMarks(DiagnosticMarks &&) noexcept;
+    DiagnosticMarks &operator=(DiagnosticMarks &&) noexcept;
 
     // Places diagnostics, given in the positions of the document's current text.
     void set(QTextDocument &document, const QList<LspDiagnostic> &diagnostics);
-    void clear() { m_marks.clear(); }
+    void clear();
 
-    const QList<Mark> &marks() const { return m_marks; }
-    bool isEmpty() const { return m_marks.isEmpty(); }
-    // The ranges, for the editor to underline.
-    QList<QTextCursor> ranges() const;
+    bool isEmpty() const { return m_messages.isEmpty(); }
+    // The ranges, for the editor to underline, in the order of the messages.
+    QList<TextRange> ranges() const;
+    const QStringList &messages() const { return m_messages; }
     // The message of the first mark whose range holds offset, its ends
     // included (the caret right after a wrong word is still on it).
     std::optional<QString> messageAt(int offset) const;
 
 private:
-    QList<Mark> m_marks;
+    std::unique_ptr<TrackedRanges> m_ranges;
+    QStringList m_messages;
 };

@@ -130,7 +130,7 @@ void LanguageFeatures::showUnderlines(const QString &path)
     const DiagnosticMarks *marks = m_service.marksOf(path);
     for (CodeEditor *editor : std::as_const(m_editors)) {
         if (editor && editor->document() == document)
-            editor->setUnderlines(marks ? marks->ranges() : QList<QTextCursor>());
+            editor->setUnderlines(marks ? marks->ranges() : QList<TextRange>());
     }
 }
 
