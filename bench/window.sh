@@ -47,8 +47,8 @@ printf 'लेख("नमस्ते")\n' >"$WORK/large/small.tvk"
 
 for file in "$WORK/lines/big.tvk" "$WORK/large/huge.tvk"; do
   label=$([ "$file" = "$WORK/lines/big.tvk" ] && echo "20,000 lines" || echo "10 MB")
-  read -r ide50 ide99 < <("$IDE" typing "$file")
-  read -r min50 min99 < <("$MINIMAL" typing "$file")
+  read -r ide50 ide99 _ < <("$IDE" typing "$file")
+  read -r min50 min99 _ < <("$MINIMAL" typing "$file")
   printf 'typing, key to repainted window, %s\tp99 %s ms, p50 %s ms (bare QPlainTextEdit p99 %s ms, p50 %s ms)\tp99 <= 1.5x bare\t%s\n' \
     "$label" "$(ms "$ide99")" "$(ms "$ide50")" "$(ms "$min99")" "$(ms "$min50")" "$(ratio "$ide99" "$min99")"
 done
@@ -56,10 +56,13 @@ done
 # The same typing with our own tarvik lsp checking the file and answering
 # completions meanwhile (above, no tarvik is on the search path).
 if [ -x "$BUILD_DIR/bin/tarvik" ]; then
-  read -r off50 off99 < <(PATH=/usr/bin:/bin "$IDE" typing "$WORK/lines/big.tvk")
-  read -r lsp50 lsp99 < <(PATH="$BUILD_DIR/bin:/usr/bin:/bin" "$IDE" typing "$WORK/lines/big.tvk")
+  read -r off50 off99 _ < <(PATH=/usr/bin:/bin "$IDE" typing "$WORK/lines/big.tvk")
+  read -r lsp50 lsp99 lsplongest < <(PATH="$BUILD_DIR/bin:/usr/bin:/bin" "$IDE" typing "$WORK/lines/big.tvk")
   printf 'typing, 20,000 lines, tarvik lsp running\tp99 %s ms, p50 %s ms (without it p99 %s ms, p50 %s ms)\tp99 as without it\t%s\n' \
     "$(ms "$lsp99")" "$(ms "$lsp50")" "$(ms "$off99")" "$(ms "$off50")" "$(ratio "$lsp99" "$off99")"
+  # Every line of the file is a problem to tarvik lsp: each check reports 20,000.
+  printf 'typing, 20,000 lines, tarvik lsp running, longest UI block\t%s ms, its checks of 20,000 problems included\t< 50 ms\t-\n' \
+    "$(ms "$lsplongest")"
 fi
 
 # Longest UI blocks: wall clock, then the UI thread's own CPU time (the

@@ -9,7 +9,8 @@
 //                                   IDE opens FOLDER and every file in it as a tab
 //   window_bench typing FILE        per-keystroke time in microseconds from the key event
 //                                   to the end of the repaint, 1,000 keys typed in the
-//                                   middle of FILE; prints p50 and p99
+//                                   middle of FILE; prints p50, p99 and the longest
+//                                   UI-thread block while typing and in the 3 s after
 //   window_bench open FILE          the longest UI-thread block (ms, wall clock and the
 //                                   thread's CPU time) while FILE opens, and the time (ms)
 //                                   until all of it is in the editor;
@@ -288,8 +289,15 @@ int typing(QWidget &window, const QString &file)
         QCoreApplication::processEvents();
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count());
     }
+    // What arrives once the typing stops (a language server's check of the
+    // whole text) must not hold the window either.
+    UiBlockMonitor monitor;
+    monitor.start();
+    QTest::qWait(3000);
+    monitor.stop();
     std::sort(micros.begin(), micros.end());
-    std::printf("%.0f %.0f\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100]);
+    std::printf("%.0f %.0f %.0f\n", micros[micros.size() / 2], micros[micros.size() * 99 / 100],
+                std::max(micros.back(), monitor.longestMs() * 1000));
     return 0;
 }
 

@@ -53,6 +53,7 @@ private slots:
     void initTestCase();
     void answersGoToTheirRequests();
     void notificationsComeAsSignals();
+    void longMessagesKeepTheirPlace();
     void droppedAnswers_data();
     void droppedAnswers();
     void failures_data();
@@ -118,6 +119,30 @@ void TstLspClient::notificationsComeAsSignals()
     const QJsonObject params = notifications.first().at(1).toJsonObject();
     QCOMPARE(params.value(QStringLiteral("uri")).toString(), uri());
     QVERIFY(!params.value(QStringLiteral("diagnostics")).toArray().isEmpty());
+}
+
+// A check that finds a problem on each of 20,000 lines reports megabytes
+// (read off the UI thread); the answer the server sent after it still comes
+// after it.
+void TstLspClient::longMessagesKeepTheirPlace()
+{
+    LspClient client;
+    QStringList arrived;
+    int problems = 0;
+    connect(&client, &LspClient::notificationReceived, this, [&](const QString &method, const QJsonObject &params) {
+        arrived << method;
+        problems = int(params.value(QStringLiteral("diagnostics")).toArray().size());
+    });
+    start(client);
+    QStringList lines;
+    for (int i = 1; i <= 20000; ++i)
+        lines << QStringLiteral("लेख (%1 +").arg(i);
+    openDocument(client, lines.join(u'\n'));
+    client.request(QStringLiteral("textDocument/hover"), at(0, 1), this,
+                   [&](const LspResponse &) { arrived << QStringLiteral("hover"); });
+    QVERIFY(QTest::qWaitFor([&] { return arrived.size() == 2; }, patienceMs));
+    QCOMPARE(arrived, (QStringList{QStringLiteral("textDocument/publishDiagnostics"), QStringLiteral("hover")}));
+    QCOMPARE(problems, 20000);
 }
 
 void TstLspClient::droppedAnswers_data()

@@ -3,14 +3,20 @@
 #include "core/platform.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace {
 
 // How long a server asked to end may take before it is killed.
 constexpr int endGraceMs = 3000;
+// A message at least this long is read off the UI thread.
+constexpr qsizetype longMessageBytes = 256 * 1024;
 
 QJsonObject message(const QString &method, const QJsonValue &params)
 {
@@ -25,6 +31,7 @@ QJsonObject message(const QString &method, const QJsonValue &params)
 LspClient::LspClient(QObject *parent)
     : QObject(parent)
 {
+    m_readerThread.setMaxThreadCount(1);
 }
 
 LspClient::~LspClient()
@@ -37,6 +44,7 @@ void LspClient::start(const QString &program, const QStringList &arguments, cons
 {
     stop();
     m_reader = FrameReader();
+    dropUnread();
     m_capabilities = QJsonObject();
     m_process = new QProcess(this);
     m_process->setProgram(program);
@@ -87,6 +95,7 @@ void LspClient::stop()
     m_state = State::stopped;
     m_pending.clear();
     m_waiting.clear();
+    dropUnread();
     QJsonObject shutdown = message(QStringLiteral("shutdown"), QJsonValue::Undefined);
     shutdown.insert(QStringLiteral("id"), m_nextId++);
     write(shutdown);
@@ -162,18 +171,55 @@ void LspClient::write(const QJsonObject &message)
 
 void LspClient::readOutput()
 {
+    m_unread += m_reader.feed(m_process->readAllStandardOutput());
+    dispatchUnread();
+}
+
+// A long message is read off the UI thread: a check's report of thousands of
+// problems is megabytes of JSON, a tenth of a second or more to read. The
+// messages after it wait for it, so all are handled in the order they came.
+void LspClient::dispatchUnread()
+{
     const QPointer<LspClient> self(this);
-    for (const QByteArray &body : m_reader.feed(m_process->readAllStandardOutput())) {
+    while (!m_readingAside && !m_unread.isEmpty() && isUsable()) {
+        const QByteArray body = m_unread.takeFirst();
+        if (body.size() >= longMessageBytes) {
+            readAside(body);
+            return;
+        }
         // A handler may stop this client or delete it.
-        if (!dispatch(body) || !self || !m_process)
+        if (!dispatch(QJsonDocument::fromJson(body).object()) || !self)
             return;
     }
 }
 
-// False when this client is gone or stopped meanwhile.
-bool LspClient::dispatch(const QByteArray &body)
+void LspClient::readAside(const QByteArray &body)
 {
-    const QJsonObject object = QJsonDocument::fromJson(body).object();
+    m_readingAside = new QFutureWatcher<QJsonObject>(this);
+    connect(m_readingAside, &QFutureWatcherBase::finished, this, [this] {
+        const QJsonObject object = m_readingAside->result();
+        std::exchange(m_readingAside, nullptr)->deleteLater();
+        const QPointer<LspClient> self(this);
+        if (isUsable() && dispatch(object) && self)
+            dispatchUnread();
+    });
+    m_readingAside->setFuture(
+        QtConcurrent::run(&m_readerThread, [body] { return QJsonDocument::fromJson(body).object(); }));
+}
+
+// What a server that is gone or replaced said last is not handled.
+void LspClient::dropUnread()
+{
+    m_unread.clear();
+    if (QFutureWatcher<QJsonObject> *reading = std::exchange(m_readingAside, nullptr)) {
+        reading->disconnect(this);
+        reading->deleteLater();
+    }
+}
+
+// False when this client is gone or stopped meanwhile.
+bool LspClient::dispatch(const QJsonObject &object)
+{
     const QJsonValue id = object.value(QStringLiteral("id"));
     const QString method = object.value(QStringLiteral("method")).toString();
     const QPointer<LspClient> self(this);
@@ -212,6 +258,7 @@ void LspClient::fail(Failure failure)
     m_state = State::failed;
     m_pending.clear();
     m_waiting.clear();
+    dropUnread();
     retireProcess();
     emit failed(failure);
 }

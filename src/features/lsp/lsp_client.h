@@ -10,10 +10,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <functional>
 
 class QProcess;
+template <typename T>
+class QFutureWatcher;
 
 // The answer to one request: its result, or the error the server sent.
 struct LspResponse
@@ -86,7 +89,10 @@ private:
     void send(const QJsonObject &message);
     void write(const QJsonObject &message);
     void readOutput();
-    bool dispatch(const QByteArray &body);
+    void dispatchUnread();
+    void readAside(const QByteArray &body);
+    void dropUnread();
+    bool dispatch(const QJsonObject &object);
     void onInitialized(const LspResponse &response);
     void onFinished();
     void fail(Failure failure);
@@ -100,4 +106,7 @@ private:
     QHash<int, Pending> m_pending;
     QList<QJsonObject> m_waiting;   // sent before the server was initialized
     QJsonObject m_capabilities;
+    QList<QByteArray> m_unread;     // messages come but not yet handled, in order
+    QThreadPool m_readerThread;   // reads long messages, one at a time
+    QFutureWatcher<QJsonObject> *m_readingAside = nullptr;
 };
