@@ -1,24 +1,14 @@
 #include "core/tracked_ranges.h"
 
+#include "document_edit.h"
+
 #include <QPlainTextDocumentLayout>
 #include <QTest>
-#include <QTextCursor>
 #include <QTextDocument>
 
 Q_DECLARE_METATYPE(TextRange)
 
-namespace {
-
-// Replaces [start, end) of the document with text, as typing or pasting does.
-void edit(QTextDocument &document, int start, int end, const QString &text)
-{
-    QTextCursor cursor(&document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-}
-
-} // namespace
+using test_editing::edit;
 
 class TstTrackedRanges : public QObject
 {
@@ -83,3 +73,4 @@ void TstTrackedRanges::rangesOfAnotherDocumentStay()
 
 QTEST_MAIN(TstTrackedRanges)
 #include "tst_tracked_ranges.moc"
+#include "document_edit.h"

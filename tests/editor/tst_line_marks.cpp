@@ -1,21 +1,16 @@
 #include "features/editor/line_marks.h"
 
+#include "document_edit.h"
+
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
-namespace {
+using test_editing::edit;
 
-// Replaces [start, end) of the document with text, as typing or pasting does.
-void edit(QTextDocument &document, int start, int end, const QString &text)
-{
-    QTextCursor cursor(&document);
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.insertText(text);
-}
+namespace {
 
 // As in an editor: a document reports its edits once it has a layout.
 void layOut(QTextDocument &document)
@@ -183,3 +178,4 @@ void TstLineMarks::marksBelongToTheirDocument()
 
 QTEST_MAIN(TstLineMarks)
 #include "tst_line_marks.moc"
+#include "document_edit.h"

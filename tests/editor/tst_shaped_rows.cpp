@@ -6,6 +6,8 @@
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 
+#include "type_text.h"
+
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -195,8 +197,7 @@ void TstShapedRows::keptRowFollowsEditsAndZoom()
     caret.movePosition(QTextCursor::EndOfBlock);
     f.editor->setTextCursor(caret);
     const int caretX = f.editor->cursorRect().x();
-    for (const QChar letter : QStringLiteral("कखग"))
-        QTest::sendKeyEvent(QTest::Click, f.editor.get(), Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    test_typing::typeText(f.editor.get(), QStringLiteral("कखग"));
     f.paint();
     QVERIFY(f.editor->cursorRect().x() > caretX);
     const qreal typedWidth = line.layout()->lineAt(0).naturalTextWidth();
