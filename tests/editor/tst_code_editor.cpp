@@ -1,5 +1,6 @@
 #include "features/editor/code_editor.h"
 #include "features/editor/document_highlighter.h"
+#include "features/editor/editor_document.h"
 #include "features/editor/highlight_controller.h"
 #include "features/editor/line_marks.h"
 
@@ -95,6 +96,7 @@ private slots:
     void ctrlWheelIsLeftToTheApplication();
     void copyKeepsCarriageReturns();
     void controllerGoingFirstLeavesEditorUsable();
+    void editorNeverShownKeepsTheSidewaysPlace();
     void gutterClickTogglesBreakpoint();
     void breakpointsStayWhenLinesAreTypedAbove();
     void stoppedLineHasArrowAndHighlight();
@@ -409,6 +411,20 @@ void TstCodeEditor::copyKeepsCarriageReturns()
     f.editor->selectAll();
     f.editor->copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\r\nb"));
+}
+
+// The place a tab was scrolled to sideways is restored when its editor first
+// shows; an editor made and dropped before that hands it on unchanged.
+void TstCodeEditor::editorNeverShownKeepsTheSidewaysPlace()
+{
+    ZoomController zoom;
+    Theme theme(zoom);
+    HighlightController controller;
+    controller.setText(QString(300, u'क'));
+    EditorDocument &state = EditorDocument::of(*controller.document());
+    state.setScrollPosition({900, 0});
+    delete new CodeEditor(controller, theme);
+    QCOMPARE(state.scrollPosition(), QPoint(900, 0));
 }
 
 void TstCodeEditor::controllerGoingFirstLeavesEditorUsable()

@@ -98,8 +98,10 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
 
 CodeEditor::~CodeEditor()
 {
+    // An editor never shown still holds the sideways position it was to restore.
+    const int sideways = m_sidewaysToRestore >= 0 ? m_sidewaysToRestore : horizontalScrollBar()->value();
     if (m_state)
-        m_state->setScrollPosition({horizontalScrollBar()->value(), verticalScrollBar()->value()});
+        m_state->setScrollPosition({sideways, verticalScrollBar()->value()});
 }
 
 bool CodeEditor::isCurrent() const
