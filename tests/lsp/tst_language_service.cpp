@@ -63,6 +63,7 @@ private slots:
     void editsBreakAndRepair();
     void problemsOfAnOlderTextAreDropped();
     void marksMoveWithEdits();
+    void manyProblemsAreReadAside();
     void completionOffersNamesInScope();
     void hoverDefinitionAndOutline();
     void withoutAServer();
@@ -207,6 +208,23 @@ void TstLanguageService::marksMoveWithEdits()
     QCOMPARE(markedPieces(m_service->marksOf(path), *document), (QList<Piece>{{16, QStringLiteral("$")}}));
     QVERIFY(m_service->marksOf(path)->messageAt(16).has_value());
     QVERIFY(!m_service->marksOf(path)->messageAt(6).has_value());
+}
+
+// A report of thousands of problems is read off the UI thread: all of them
+// arrive, each in its place.
+void TstLanguageService::manyProblemsAreReadAside()
+{
+    const QString path = pathOf(QStringLiteral("धेरै.tvk"));
+    QStringList lines;
+    for (int i = 1; i <= 3000; ++i)
+        lines << QStringLiteral("लेख %1 $").arg(i);
+    QTextDocument *document = newDocument(lines.join(u'\n'));
+    m_service->openDocument(path, *document);
+    QVERIFY(waitForProblems(path, true));
+    QCOMPARE(m_service->marksOf(path)->ranges().size(), 3000);
+    QCOMPARE(m_service->problems().rowCount(), 3000);
+    const QList<Piece> last = markedPieces(m_service->marksOf(path), *document).mid(2999);
+    QCOMPARE(last, (QList<Piece>{{int(document->toPlainText().lastIndexOf(u'$')), QStringLiteral("$")}}));
 }
 
 void TstLanguageService::completionOffersNamesInScope()

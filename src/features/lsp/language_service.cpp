@@ -6,8 +6,17 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QTextDocument>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// A report with this many problems is read off the UI thread.
+constexpr qsizetype manyDiagnostics = 1000;
+
+} // namespace
 
 LanguageService::LanguageService(QObject *parent)
     : QObject(parent)
@@ -165,12 +174,42 @@ void LanguageService::onPublishDiagnostics(const QJsonObject &params)
     if (found == m_documents.end())
         return;
     OpenFile &file = found->second;
+    const int report = ++file.reports;
     if (!file.sync || !file.document || !file.sync->isCurrent())
         return;
     const QJsonValue version = params.value(QStringLiteral("version"));
     if (version.isDouble() && version.toInt() != file.sync->version())
         return;
-    setDiagnostics(path, file, lsp::diagnosticsFromJson(params.value(QStringLiteral("diagnostics"))));
+    const QJsonArray items = params.value(QStringLiteral("diagnostics")).toArray();
+    if (items.size() >= manyDiagnostics)
+        readManyDiagnostics(path, items, report, file.sync->version());
+    else
+        setDiagnostics(path, file, lsp::diagnosticsFromJson(items));
+}
+
+// Thousands of problems are read on another thread (a tenth of a second for
+// 20,000); they are placed only if no newer report came meanwhile and the
+// text is still the one checked.
+void LanguageService::readManyDiagnostics(const QString &path, const QJsonArray &items, int report, int version)
+{
+    auto *reading = new QFutureWatcher<QList<LspDiagnostic>>(this);
+    connect(reading, &QFutureWatcherBase::finished, this, [this, reading, path, report, version] {
+        reading->deleteLater();
+        if (OpenFile *file = fileOfReport(path, report, version))
+            setDiagnostics(path, *file, reading->result());
+    });
+    reading->setFuture(QtConcurrent::run([items] { return lsp::diagnosticsFromJson(items); }));
+}
+
+LanguageService::OpenFile *LanguageService::fileOfReport(const QString &path, int report, int version)
+{
+    const auto found = m_documents.find(path);
+    if (found == m_documents.end())
+        return nullptr;
+    OpenFile &file = found->second;
+    const bool current = file.reports == report && file.sync && file.document && file.sync->isCurrent()
+        && file.sync->version() == version;
+    return current ? &file : nullptr;
 }
 
 void LanguageService::setDiagnostics(const QString &path, OpenFile &file, const QList<LspDiagnostic> &diagnostics)

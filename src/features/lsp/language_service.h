@@ -18,6 +18,7 @@
 
 class LspDocument;
 class ProblemsModel;
+class QJsonArray;
 class QTextDocument;
 
 // Tarvik's language server (`tarvik lsp`) for the open project: it keeps the
@@ -83,6 +84,7 @@ private:
         QPointer<QTextDocument> document;
         std::unique_ptr<LspDocument> sync;
         DiagnosticMarks marks;
+        int reports = 0;    // reports of problems received, the last one wins
     };
 
     void startServer();
@@ -90,6 +92,9 @@ private:
     void syncDocument(const QString &path, OpenFile &file);
     void onNotification(const QString &method, const QJsonObject &params);
     void onPublishDiagnostics(const QJsonObject &params);
+    void readManyDiagnostics(const QString &path, const QJsonArray &items, int report, int version);
+    // The file's latest report, for the text the server checked: the text is still the document's.
+    OpenFile *fileOfReport(const QString &path, int report, int version);
     void onFailed(LspClient::Failure failure);
     void dropServerState();
     void setDiagnostics(const QString &path, OpenFile &file, const QList<LspDiagnostic> &diagnostics);
