@@ -256,6 +256,12 @@ void TstEditorScreenTabs::largeFileArrivesWhileTheWindowStaysUsable()
     QCOMPARE(f->editor()->document()->blockCount(), 20001);
     QCOMPARE(f->controller().text().toUtf8(), bytes);
     QVERIFY(!f->project.isDirty(f->path(QStringLiteral("big.tvk"))));
+    // The text arriving did not carry the caret along: it is still at the
+    // top, where the view is, and typing goes there.
+    QCOMPARE(f->editor()->textCursor().position(), 0);
+    QCOMPARE(f->editor()->verticalScrollBar()->value(), 0);
+    EditorScreenFixture::typeText(f->editor(), QStringLiteral("x"));
+    QVERIFY(f->controller().text().startsWith(QStringLiteral("xराख मान = 1\n")));
 }
 
 QTEST_MAIN(TstEditorScreenTabs)

@@ -265,6 +265,23 @@ bool CodeEditor::event(QEvent *event)
     return QPlainTextEdit::event(event);
 }
 
+// Text that arrives at the caret while the editor takes no typing (a file
+// still loading into an empty document) goes after it: the caret stays where
+// the view shows it, not carried to the end of the text.
+void CodeEditor::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    QTextCursor cursor = textCursor();
+    if (event->type() != QEvent::ReadOnlyChange || cursor.keepPositionOnInsert() == isReadOnly())
+        return;
+    cursor.setKeepPositionOnInsert(isReadOnly());
+    // Setting the caret scrolls to it: the view stays where the user left it.
+    const QPoint scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    setTextCursor(cursor);
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+}
+
 void CodeEditor::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
