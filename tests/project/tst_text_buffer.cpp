@@ -61,6 +61,7 @@ private slots:
     void setFileTextWithAnotherEndingIsDirty();
 
     void longTextArrivesInSlices();
+    void longLinesArriveWhole();
     void editsWhileLoadingWaitForTheWholeText();
     void unreadableIsEmptyAndNotEditable();
 };
@@ -247,6 +248,26 @@ void TstTextBuffer::longTextArrivesInSlices()
     QVERIFY(!buffer.isDirty());
     QVERIFY(buffer.isEditable());
     QVERIFY(!buffer.document()->isUndoAvailable());
+}
+
+// A line longer than a slice still goes in whole: one in pieces would be laid
+// out again, whole, for each piece.
+void TstTextBuffer::longLinesArriveWhole()
+{
+    const QString longLine(5 * TextBuffer::loadAtOnceUnits, u'क');
+    const QString file = linesOf(3000, QStringLiteral("\n")) + longLine + u'\n' + linesOf(3000, QStringLiteral("\n"));
+    TextBuffer buffer(QStringLiteral("long.tvk"));
+    int halfLines = 0;
+    connect(buffer.document(), &QTextDocument::contentsChange, this, [&] {
+        if (buffer.isLoading() && !buffer.document()->lastBlock().text().isEmpty())
+            ++halfLines;
+    });
+
+    buffer.load(file);
+    QVERIFY(waitUntilLoaded(buffer));
+    QCOMPARE(halfLines, 0);
+    QCOMPARE(buffer.document()->findBlockByNumber(3000).text(), longLine);
+    QCOMPARE(buffer.text(), file);
 }
 
 void TstTextBuffer::editsWhileLoadingWaitForTheWholeText()

@@ -35,14 +35,19 @@ protected:
 constexpr int loadSliceMs = 8;
 constexpr qsizetype loadStepUnits = 4 * 1024;
 
-// The end of the next stretch from `from`: after a line feed where one is near.
+// The end of the next stretch from `from`: whole lines, at least one. A line
+// that went in a piece at a time would be laid out again, whole, with each
+// piece: a long one would cost its layout many times over.
 qsizetype stepEnd(const QString &text, qsizetype from)
 {
     const qsizetype end = std::min(text.size(), from + loadStepUnits);
     if (end == text.size())
         return end;
     const qsizetype feed = text.lastIndexOf(u'\n', end - 1);
-    return feed >= from ? feed + 1 : end;
+    if (feed >= from)
+        return feed + 1;
+    const qsizetype next = text.indexOf(u'\n', end);
+    return next < 0 ? text.size() : next + 1;
 }
 
 // The document's raw text in [from, to), block by block: no cursor, so no
