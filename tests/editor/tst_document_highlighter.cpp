@@ -122,6 +122,7 @@ private slots:
     void plainTextWithoutSyntax();
     void carriageReturnsAreColouredLikeTheScan();
     void coloursStayWithTheDocument();
+    void longLineStaysPlainButCarriesItsState();
 };
 
 void TstDocumentHighlighter::incrementalColoursEqualWholeScan_data()
@@ -260,6 +261,29 @@ void TstDocumentHighlighter::coloursStayWithTheDocument()
     QCoreApplication::processEvents();
     QCOMPARE(again.highlightedBlockCount(), coloured);
     QCOMPARE(documentColours(controller), expectedColours(controller.text()));
+}
+
+// A line too long to colour is drawn plain; what it opens (a comment) still
+// colours the lines after it.
+void TstDocumentHighlighter::longLineStaysPlainButCarriesItsState()
+{
+    QString longLine = QStringLiteral("लेख (१) ");
+    while (longLine.size() <= DocumentHighlighter::longestColouredLine)
+        longLine += QStringLiteral("राख क = \"पाठ\" + १ ");
+    longLine += QStringLiteral("#* खुला");
+    const QString before = QStringLiteral("राख ख = २\n");
+    const QString text = before + longLine + QStringLiteral("\nराख ग = ३ *#\nराख घ = ४");
+    Coloured controller;
+    controller.setText(text);
+    QVERIFY(waitForColours(controller));
+
+    QVERIFY(controller.document.findBlockByNumber(1).layout()->formats().isEmpty());
+    // Drawn characters leave out the line feeds: the long line's start one earlier.
+    QList<QRgb> expected = expectedColours(text);
+    const qsizetype longStart = before.size() - 1;
+    QCOMPARE(expected.at(longStart + longLine.size() + 1), TarvikSyntaxHighlighter::colorOf(TokenClass::comment));
+    std::fill(expected.begin() + longStart, expected.begin() + longStart + longLine.size(), colors::text);
+    QCOMPARE(documentColours(controller), expected);
 }
 
 QTEST_MAIN(TstDocumentHighlighter)

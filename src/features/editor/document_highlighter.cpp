@@ -105,11 +105,16 @@ void DocumentHighlighter::colourTokens(const QString &blockText, bool hasStandIn
     } else {
         exit = TarvikSyntaxHighlighter::highlightLine(blockText, entry, lastLine, m_tokens);
     }
+    setCurrentBlockState(int(exit));
+    // Colours split a line into as many pieces to shape, each with its own
+    // format: on a line this long they would slow every keystroke and paint
+    // several times over, and help nobody read it.
+    if (blockText.size() > longestColouredLine)
+        return;
     for (const Token &token : std::as_const(m_tokens)) {
         if (token.tokenClass != TokenClass::plain)
             setFormat(token.start, token.length, formatOf(token.tokenClass));
     }
-    setCurrentBlockState(int(exit));
 }
 
 // Puts the current block off to the next time slice. A block with new text is

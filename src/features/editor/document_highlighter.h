@@ -34,6 +34,10 @@ public:
     void beginCommand() { ++m_commandDepth; }
     void endCommand() { --m_commandDepth; }
 
+    // Longer lines are scanned for what they carry into the next line (an
+    // open comment or string) but stay in the plain text colour.
+    static constexpr int longestColouredLine = 20000;
+
     // How many times a block has been coloured since construction: the
     // measure of incremental work for tests and benchmarks.
     qint64 highlightedBlockCount() const { return m_highlightedBlocks; }
