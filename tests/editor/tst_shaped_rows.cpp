@@ -48,7 +48,7 @@ QList<int> numbers(int first, int last)
 
 void keepBlocks(ShapedRows &rows, const QTextDocument &document, int first, int last)
 {
-    rows.keep(document.findBlockByNumber(first), document.findBlockByNumber(last));
+    rows.keep(document.findBlockByNumber(first), document.findBlockByNumber(last), QTextBlock());
 }
 
 // An editor on its controller inside a shown window, painted.
@@ -98,7 +98,7 @@ private slots:
     void scrollingKeepsOnlyOneScreen();
     void rowsMovedByAnEditAboveLetGo_data();
     void rowsMovedByAnEditAboveLetGo();
-    void longLinesNeverKeepTheirShaping();
+    void longLinesKeepTheirShapingWithinABound();
     void editorGoneLetsGo();
     void keptRowFollowsEditsAndZoom();
 };
@@ -166,11 +166,28 @@ void TstShapedRows::rowsMovedByAnEditAboveLetGo()
     QCOMPARE(keptBlocks(document), numbers(300, 320));
 }
 
-void TstShapedRows::longLinesNeverKeepTheirShaping()
+// Long lines on screen keep their shaping from the top down while their
+// characters stay within the bound; the caret's row keeps it in any case,
+// and lets it go when the caret leaves.
+void TstShapedRows::longLinesKeepTheirShapingWithinABound()
 {
-    const QString longLine(ShapedRows::longestKeptLine + 1, u'क');
-    Fixture f(QStringLiteral("लेख(१)\n") + longLine + QStringLiteral("\nलेख(२)"));
-    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 2}));
+    const QString longLine(ShapedRows::keptCharacters / 2 - 10, u'क');
+    Fixture f(QStringLiteral("लेख(१)\n") + longLine + u'\n' + longLine + u'\n' + longLine);
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2}));
+
+    f.editor->setTextCursor(QTextCursor(f.document().findBlockByNumber(3)));
+    f.paint();
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3}));
+    test_typing::typeText(f.editor.get(), QStringLiteral("ख"));
+    f.paint();
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3}));
+    QVERIFY(f.document().findBlockByNumber(3).text().startsWith(QStringLiteral("खक")));
+
+    f.editor->setTextCursor(QTextCursor(f.document().firstBlock()));
+    f.paint();
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2}));
+    // The line let go is laid out again, and drawn, when it is next shown.
+    QCOMPARE(f.document().findBlockByNumber(3).layout()->lineCount(), 1);
 }
 
 // An editor dropped while its tab stays open lets its rows go: the document

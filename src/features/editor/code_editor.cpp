@@ -347,7 +347,7 @@ QRect CodeEditor::caretRect() const
 
 void CodeEditor::paintEvent(QPaintEvent *event)
 {
-    m_shapedRows.keep(firstVisibleBlock(), lastVisibleBlock());
+    m_shapedRows.keep(firstVisibleBlock(), lastVisibleBlock(), textCursor().block());
     QPlainTextEdit::paintEvent(event);
     if (m_lineMarks && !m_lineMarks->noteText().isEmpty()) {
         QPainter painter(viewport());
@@ -470,7 +470,11 @@ void CodeEditor::restartCaretBlink()
         m_caretBlink.start(flashTime / 2, this);
     else
         m_caretBlink.stop();
-    viewport()->update(caretRect());
+    // The caret can move while its line waits to be laid out again (after an
+    // edit, or text arriving); the line is repainted whole, caret and all,
+    // once it is. Asking for the caret's place now would lay it out twice.
+    if (textCursor().block().layout()->lineCount() > 0)
+        viewport()->update(caretRect());
 }
 
 void CodeEditor::focusInEvent(QFocusEvent *event)

@@ -39,15 +39,23 @@ ShapedRows::~ShapedRows()
     letGo(m_first, m_last, 0, -1);
 }
 
-void ShapedRows::keep(const QTextBlock &first, const QTextBlock &last)
+void ShapedRows::keep(const QTextBlock &first, const QTextBlock &last, const QTextBlock &caret)
 {
     if (!m_document || !first.isValid() || !last.isValid())
         return;
     const int firstNumber = first.blockNumber();
     const int lastNumber = last.blockNumber();
     const QTextBlock end = last.next();
-    for (QTextBlock block = first; block.isValid() && block != end; block = block.next())
-        block.layout()->setCacheEnabled(block.length() <= longestKeptLine);
+    int characters = 0;
+    for (QTextBlock block = first; block.isValid() && block != end; block = block.next()) {
+        QTextLayout &layout = *block.layout();
+        if (block != caret)
+            characters += block.length();
+        if (block == caret || characters <= keptCharacters)
+            layout.setCacheEnabled(true);
+        else if (layout.cacheEnabled())
+            letGoOf(layout);
+    }
     letGo(m_first, m_last, firstNumber, lastNumber);
     m_first = firstNumber;
     m_last = lastNumber;

@@ -10,8 +10,11 @@ class QTextBlock;
 // the line is told to keep its shaping. The rows on screen are told so: a
 // keystroke then shapes its own line once instead of three times, and a
 // sideways scroll shapes nothing. Rows that leave the screen let their
-// shaping go, so what is kept stays one screen's worth; very long lines
-// never keep theirs.
+// shaping go, so what is kept stays one screen's worth. The caret's row
+// always keeps it, however long (a keystroke there would otherwise shape the
+// whole line again for the caret and for each paint); the others keep theirs
+// from the top down while their characters stay within keptCharacters, which
+// a screen of ordinary lines never reaches.
 class ShapedRows
 {
 public:
@@ -20,11 +23,12 @@ public:
     ShapedRows(const ShapedRows &) = delete;
     ShapedRows &operator=(const ShapedRows &) = delete;
 
-    // The blocks from first to last are the ones on screen now.
-    void keep(const QTextBlock &first, const QTextBlock &last);
+    // The blocks from first to last are the ones on screen now; the caret is
+    // in `caret`.
+    void keep(const QTextBlock &first, const QTextBlock &last, const QTextBlock &caret);
 
-    // The longest line (in characters) that keeps its shaping.
-    static constexpr int longestKeptLine = 2000;
+    // The characters of the rows, but the caret's, that keep their shaping.
+    static constexpr int keptCharacters = 200000;
 
 private:
     void letGo(int first, int last, int keptFirst, int keptLast);
