@@ -65,6 +65,22 @@ if [ -x "$BUILD_DIR/bin/tarvik" ]; then
     "$(ms "$lsplongest")"
 fi
 
+# A line of 100,000 characters and one of 1,000,000 (each between short
+# lines): typing at its start, and opening the longer.
+mkdir -p "$WORK/long"
+for chars in 100000 1000000; do
+  awk -v n=$((chars / 4)) 'BEGIN { printf "लेख(१)\nलेख(२)\nलेख ("; for (i = 0; i < n; i++) printf "क + "; printf "१)\nलेख(३)\n" }' \
+    >"$WORK/long/line$chars.tvk"
+done
+read -r ide50 ide99 _ < <("$IDE" typing "$WORK/long/line100000.tvk" 100)
+read -r min50 min99 _ < <("$MINIMAL" typing "$WORK/long/line100000.tvk" 100)
+printf 'typing in a 100,000-character line\tp99 %s ms, p50 %s ms (bare QPlainTextEdit p99 %s ms, p50 %s ms)\tp99 <= 1.5x bare\t%s\n' \
+  "$(ms "$ide99")" "$(ms "$ide50")" "$(ms "$min99")" "$(ms "$min50")" "$(ratio "$ide99" "$min99")"
+read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/long/line1000000.tvk")
+read -r min_block min_cpu min_total < <("$MINIMAL" open "$WORK/long/line1000000.tvk")
+printf 'opening a file with a 1,000,000-character line, longest UI block\t%s ms (CPU %s ms), all shown after %s ms (bare QPlainTextEdit: %s ms block)\tas bare\t%s\n' \
+  "$ide_block" "$ide_cpu" "$ide_total" "$min_block" "$(ratio "$ide_cpu" "$min_cpu")"
+
 # Longest UI blocks: wall clock, then the UI thread's own CPU time (the
 # machine may be shared).
 read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/large/huge.tvk")

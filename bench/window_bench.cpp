@@ -7,9 +7,9 @@
 //                                   (the launcher passes its clock in BENCH_LAUNCH_NS)
 //   window_bench memory [FOLDER]    resident memory in KiB once the window is shown; the
 //                                   IDE opens FOLDER and every file in it as a tab
-//   window_bench typing FILE        per-keystroke time in microseconds from the key event
-//                                   to the end of the repaint, 1,000 keys typed in the
-//                                   middle of FILE; prints p50, p99 and the longest
+//   window_bench typing FILE [KEYS] per-keystroke time in microseconds from the key event
+//                                   to the end of the repaint, KEYS keys (1,000) typed at
+//                                   the start of FILE's middle line; prints p50, p99 and the longest
 //                                   UI-thread block while typing and in the 3 s after
 //   window_bench open FILE          the longest UI-thread block (ms, wall clock and the
 //                                   thread's CPU time) while FILE opens, and the time (ms)
@@ -268,7 +268,7 @@ int memory(QWidget &window, const QString &folder)
     return 0;
 }
 
-int typing(QWidget &window, const QString &file)
+int typing(QWidget &window, const QString &file, int keys)
 {
     if (!showWindow(window) || !prepareFolder(window, file))
         return 1;
@@ -282,7 +282,7 @@ int typing(QWidget &window, const QString &file)
     editor->setTextCursor(cursor);
     QCoreApplication::processEvents();
     std::vector<double> micros;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < keys; ++i) {
         const auto begin = std::chrono::steady_clock::now();
         QTest::keyClick(editor, Qt::Key_A);
         QCoreApplication::sendPostedEvents();
@@ -357,7 +357,7 @@ int main(int argc, char *argv[])
     if (mode == QLatin1String("memory"))
         return memory(*window, argument);
     if (mode == QLatin1String("typing"))
-        return typing(*window, argument);
+        return typing(*window, argument, argc > 3 ? std::atoi(argv[3]) : 1000);
     if (mode == QLatin1String("open"))
         return openTimes(*window, argument);
 #ifdef TARVIK_BENCH_IDE
