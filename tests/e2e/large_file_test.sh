@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Large files in the real window: a file of 60,000 lines, which arrives in the
+# editor a stretch at a time, opens with the caret at its top, where the first
+# letter typed lands; a file whose one line is a million characters long opens
+# without freezing the window (the caret keeps blinking), and a letter typed in
+# that line is saved there.
+#
+# usage: large_file_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
+source "$(dirname "$0")/lib.sh"
+
+PROJECT="$WORK/project"
+mkdir -p "$PROJECT"
+awk 'BEGIN { for (i = 1; i <= 60000; i++) printf "राख क%d = %d + 1\n", i, i }' >"$PROJECT/many.tvk"
+awk 'BEGIN { printf "लेख ("; for (i = 0; i < 250000; i++) printf "क + "; printf "१)\n" }' >"$PROJECT/wide.tvk"
+cp "$PROJECT/many.tvk" "$WORK/many.tvk"
+cp "$PROJECT/wide.tvk" "$WORK/wide.tvk"
+start_ide "$PROJECT"
+
+# The start of the first rows, where the caret blinks (below the notice shown
+# while a file is still arriving, or without it).
+CARET="280 100 40 60"
+
+# Samples the caret for $1 seconds; prints the longest time (ms) the window
+# showed no change there.
+longest_still() {
+  local until=$((SECONDS + $1)) last="" changed now longest=0 digest
+  changed=$(date +%s%N)
+  while ((SECONDS < until)); do
+    read -r digest < <($PY "$E2E_DIR/xhelper.py" region $CARET)
+    now=$(date +%s%N)
+    if [ "$digest" != "$last" ]; then
+      (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
+      changed=$now
+      last=$digest
+    fi
+  done
+  (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
+  echo "$longest"
+}
+
+step "open 60,000 lines: the caret stays at the top while the text arrives"
+quick_open "many"
+sleep 4
+shot 1-many-opened
+typed "Z"
+xdotool key ctrl+s
+{ printf 'Z'; cat "$WORK/many.tvk"; } >"$WORK/many-expected.tvk"
+wait_for 100 cmp -s "$PROJECT/many.tvk" "$WORK/many-expected.tvk" \
+  || fail "the letter typed after opening did not land at the top: $(cmp "$PROJECT/many.tvk" "$WORK/many-expected.tvk")"
+shot 2-many-typed
+
+step "open a line of a million characters: the window never freezes"
+quick_open "wide"
+still=$(longest_still 6)
+echo "longest still caret while the long line opened: $still ms"
+shot 3-wide-opened
+((still < 1000)) || fail "the window froze for $still ms while the long line opened"
+
+step "type in the long line and save"
+typed "Y"
+xdotool key ctrl+s
+{ printf 'Y'; cat "$WORK/wide.tvk"; } >"$WORK/wide-expected.tvk"
+wait_for 300 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-expected.tvk" \
+  || fail "the letter typed in the long line was not saved there: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-expected.tvk")"
+shot 4-wide-typed
+
+echo "PASS: large files open at their top, without freezing the window"
