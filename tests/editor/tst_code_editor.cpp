@@ -86,6 +86,7 @@ private slots:
     void findMarkAcrossTokens();
     void noFindMarksWithoutSyntax();
     void onlyVisibleFindMarksInLargeText();
+    void onlyVisibleFindMarksInALongLine();
     void gutterOfEmptyText();
     void gutterOfTrailingLineFeed();
     void gutterStaysAlignedFarDown();
@@ -298,6 +299,34 @@ void TstCodeEditor::onlyVisibleFindMarksInLargeText()
     QVERIFY(!selections.isEmpty());
     const QTextBlock first = f.editor->document()->findBlock(selections.first().cursor.selectionStart());
     QVERIFY(first.blockNumber() >= 2999);
+}
+
+// A line of 20,000 matches gets marks only where the view shows it, before
+// and after a sideways scroll.
+void TstCodeEditor::onlyVisibleFindMarksInALongLine()
+{
+    Fixture f(QStringLiteral("ab ").repeated(20000) + QStringLiteral("\nab"));
+    f.controller.setFindMatches(QStringLiteral("ab"), {});
+    const auto marked = [&] {
+        QList<int> starts;
+        for (const QTextEdit::ExtraSelection &selection : f.editor->extraSelections())
+            starts << selection.cursor.selectionStart();
+        return starts;
+    };
+    const QList<int> atStart = marked();
+    QVERIFY(atStart.size() > 10);
+    QVERIFY(atStart.size() < 200);
+    QCOMPARE(atStart.first(), 0);
+    QCOMPARE(atStart.last(), 60001); // the second line's
+
+    QScrollBar *sideways = f.editor->horizontalScrollBar();
+    sideways->setValue(sideways->maximum() / 2);
+    const QList<int> inTheMiddle = marked();
+    QVERIFY(inTheMiddle.size() < 200);
+    QVERIFY(inTheMiddle.first() > 20000);
+    QVERIFY(inTheMiddle.at(inTheMiddle.size() - 2) < 40000);
+    // Every match between the first and the last marked on the line is marked.
+    QCOMPARE(inTheMiddle.at(inTheMiddle.size() - 2) - inTheMiddle.first(), 3 * (inTheMiddle.size() - 2));
 }
 
 void TstCodeEditor::gutterOfEmptyText()

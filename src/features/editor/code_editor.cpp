@@ -81,6 +81,7 @@ CodeEditor::CodeEditor(HighlightController &controller, Theme &theme, QWidget *p
     connect(&controller, &HighlightController::valueChanged, this, &CodeEditor::onControllerValueChanged);
     connect(&controller, &HighlightController::findChanged, this, &CodeEditor::refreshFindMarks);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &CodeEditor::refreshFindMarks);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, &CodeEditor::refreshFindMarks);
     connect(&theme, &Theme::changed, this, &CodeEditor::applyTheme);
     // When the document goes first (its owner went), the view lets go of it
     // and stays empty.
@@ -557,6 +558,30 @@ TextRange CodeEditor::visibleRange() const
     return {first.position(), last.position() + last.length() - 1};
 }
 
+// A row laid out as more than one line (or not yet) counts whole. A
+// character's margin either side takes in marks the edges cut.
+QList<TextRange> CodeEditor::shownStretches() const
+{
+    QList<TextRange> stretches;
+    const QPointF offset = contentOffset();
+    const int bottom = viewport()->height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const QRectF rect = blockBoundingGeometry(block).translated(offset);
+        if (rect.top() > bottom)
+            break;
+        const int end = block.position() + block.length() - 1;
+        if (block.layout()->lineCount() != 1) {
+            stretches.append({block.position(), end});
+            continue;
+        }
+        const QTextLine line = block.layout()->lineAt(0);
+        const int from = line.xToCursor(-rect.left());
+        const int to = line.xToCursor(viewport()->width() - rect.left());
+        stretches.append({block.position() + std::max(0, from - 1), std::min(end, block.position() + to + 1)});
+    }
+    return stretches;
+}
+
 QTextBlock CodeEditor::lastVisibleBlock() const
 {
     QTextBlock last = firstVisibleBlock();
@@ -577,9 +602,19 @@ void CodeEditor::refreshFindMarks()
         return;
     QList<QTextEdit::ExtraSelection> selections;
     if (!m_controller->findQuery().isEmpty()) {
+        // Only the marks the view shows: a line of thousands of matches would
+        // otherwise place every one of them, each laying out the whole line.
         const TextRange visible = visibleRange();
         const QList<TextRange> marks = m_controller->findMarks(visible.start, visible.end);
+        const QList<TextRange> shown = shownStretches();
+        auto stretch = shown.cbegin();
         for (auto mark = marks.cbegin(); mark != marks.cend(); ++mark) {
+            while (stretch != shown.cend() && stretch->end < mark->start)
+                ++stretch;
+            if (stretch == shown.cend())
+                break;
+            if (mark->end < stretch->start)
+                continue;
             QTextEdit::ExtraSelection selection;
             selection.cursor = QTextCursor(document());
             selection.cursor.setPosition(mark->start);

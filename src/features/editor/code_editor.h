@@ -106,6 +106,8 @@ private:
     void refreshFindMarks();
     // From the first shown line's start to the last shown line's end.
     TextRange visibleRange() const;
+    // Of each row on screen, the characters within the view's width.
+    QList<TextRange> shownStretches() const;
     QTextBlock lastVisibleBlock() const;
     void updateBracketMarks();
     void restartCaretBlink();
