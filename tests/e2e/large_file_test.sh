@@ -2,8 +2,8 @@
 # Large files in the real window: a file of 60,000 lines, which arrives in the
 # editor a stretch at a time, opens with the caret at its top, where the first
 # letter typed lands; a file whose one line is a million characters long opens
-# without freezing the window (the caret keeps blinking), and a letter typed in
-# that line is saved there.
+# without freezing the window (the caret keeps blinking), a letter typed in
+# that line is saved there, and find goes through its 250,000 matches.
 #
 # usage: large_file_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -63,5 +63,19 @@ xdotool key ctrl+s
 wait_for 300 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-expected.tvk" \
   || fail "the letter typed in the long line was not saved there: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-expected.tvk")"
 shot 4-wide-typed
+
+step "find '+' in the long line (250,000 matches), type over the first, save"
+xdotool key ctrl+f
+sleep 0.5
+started=$(date +%s%N)
+typed "+"
+xdotool key Escape
+typed "W"
+xdotool key ctrl+s
+{ printf 'Y'; sed 's/+/W/' "$WORK/wide.tvk"; } >"$WORK/wide-found.tvk"
+wait_for 150 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-found.tvk" \
+  || fail "the first match in the long line was not found and typed over: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-found.tvk")"
+echo "found, typed over and saved after $((($(date +%s%N) - started) / 1000000)) ms"
+shot 5-wide-found
 
 echo "PASS: large files open at their top, without freezing the window"
