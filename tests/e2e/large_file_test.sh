@@ -20,24 +20,6 @@ start_ide "$PROJECT"
 # while a file is still arriving, or without it).
 CARET="280 100 40 60"
 
-# Samples the caret for $1 seconds; prints the longest time (ms) the window
-# showed no change there.
-longest_still() {
-  local until=$((SECONDS + $1)) last="" changed now longest=0 digest
-  changed=$(date +%s%N)
-  while ((SECONDS < until)); do
-    read -r digest < <($PY "$E2E_DIR/xhelper.py" region $CARET)
-    now=$(date +%s%N)
-    if [ "$digest" != "$last" ]; then
-      (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
-      changed=$now
-      last=$digest
-    fi
-  done
-  (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
-  echo "$longest"
-}
-
 step "open 60,000 lines: the caret stays at the top while the text arrives"
 quick_open "many"
 sleep 4
@@ -51,7 +33,7 @@ shot 2-many-typed
 
 step "open a line of a million characters: the window never freezes"
 quick_open "wide"
-still=$(longest_still 6)
+still=$(longest_still 6 $CARET)
 echo "longest still caret while the long line opened: $still ms"
 shot 3-wide-opened
 ((still < 1000)) || fail "the window froze for $still ms while the long line opened"

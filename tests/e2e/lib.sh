@@ -165,3 +165,23 @@ quick_open() {
   wait_for 30 has_no_other_window || fail "Enter did not close quick open"
   sleep 0.5
 }
+
+# Samples the screen rectangle X Y W H for $1 seconds; prints the longest time
+# (ms) it showed no change. Where a caret blinks (every half second), a
+# longer stillness is a frozen window.
+longest_still() {
+  local until=$((SECONDS + $1)) last="" changed now longest=0 digest
+  shift
+  changed=$(date +%s%N)
+  while ((SECONDS < until)); do
+    read -r digest < <($PY "$E2E_DIR/xhelper.py" region "$@")
+    now=$(date +%s%N)
+    if [ "$digest" != "$last" ]; then
+      (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
+      changed=$now
+      last=$digest
+    fi
+  done
+  (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
+  echo "$longest"
+}

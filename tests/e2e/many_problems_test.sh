@@ -19,28 +19,10 @@ start_ide "$PROJECT"
 CARET="280 106 40 24"
 ROWS="280 130 900 440"
 
-# Samples the caret for $1 seconds; prints the longest time (ms) the window
-# showed no change there.
-longest_still() {
-  local until=$((SECONDS + $1)) last="" changed now longest=0 digest
-  changed=$(date +%s%N)
-  while ((SECONDS < until)); do
-    read -r digest < <($PY "$E2E_DIR/xhelper.py" region $CARET)
-    now=$(date +%s%N)
-    if [ "$digest" != "$last" ]; then
-      (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
-      changed=$now
-      last=$digest
-    fi
-  done
-  (((now - changed) / 1000000 > longest)) && longest=$(((now - changed) / 1000000))
-  echo "$longest"
-}
-
 step "open the file while the first check runs"
 quick_open "broken"
 xdotool key ctrl+Home
-still=$(longest_still 8)
+still=$(longest_still 8 $CARET)
 echo "longest still caret after opening: $still ms"
 shot 1-opened
 ((still < 1000)) || fail "the window froze for $still ms while the first check arrived"
@@ -48,7 +30,7 @@ shot 1-opened
 
 step "type a letter: the next check arrives"
 typed "a"
-still=$(longest_still 8)
+still=$(longest_still 8 $CARET)
 echo "longest still caret after typing: $still ms"
 shot 2-typed
 ((still < 1000)) || fail "the window froze for $still ms while the next check arrived"
