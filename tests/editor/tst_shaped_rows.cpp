@@ -166,26 +166,26 @@ void TstShapedRows::rowsMovedByAnEditAboveLetGo()
     QCOMPARE(keptBlocks(document), numbers(300, 320));
 }
 
-// Long lines on screen keep their shaping from the top down while their
-// characters stay within the bound; the caret's row keeps it in any case,
-// and lets it go when the caret leaves.
+// Rows on screen keep their shaping from the top down, as many as fit within
+// the bound (a long one that does not fit is passed over); the caret's row
+// keeps it in any case, and lets it go when the caret leaves.
 void TstShapedRows::longLinesKeepTheirShapingWithinABound()
 {
     const QString longLine(ShapedRows::keptCharacters / 2 - 10, u'क');
-    Fixture f(QStringLiteral("लेख(१)\n") + longLine + u'\n' + longLine + u'\n' + longLine);
-    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2}));
+    Fixture f(QStringLiteral("लेख(१)\n") + longLine + u'\n' + longLine + u'\n' + longLine + QStringLiteral("\nलेख(२)"));
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 4}));
 
     f.editor->setTextCursor(QTextCursor(f.document().findBlockByNumber(3)));
     f.paint();
-    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3, 4}));
     test_typing::typeText(f.editor.get(), QStringLiteral("ख"));
     f.paint();
-    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3}));
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 3, 4}));
     QVERIFY(f.document().findBlockByNumber(3).text().startsWith(QStringLiteral("खक")));
 
     f.editor->setTextCursor(QTextCursor(f.document().firstBlock()));
     f.paint();
-    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2}));
+    QCOMPARE(keptBlocks(f.document()), (QList<int>{0, 1, 2, 4}));
     // The line let go is laid out again, and drawn, when it is next shown.
     QCOMPARE(f.document().findBlockByNumber(3).layout()->lineCount(), 1);
 }

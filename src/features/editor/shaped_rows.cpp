@@ -49,12 +49,14 @@ void ShapedRows::keep(const QTextBlock &first, const QTextBlock &last, const QTe
     int characters = 0;
     for (QTextBlock block = first; block.isValid() && block != end; block = block.next()) {
         QTextLayout &layout = *block.layout();
+        if (block != caret && characters + block.length() > keptCharacters) {
+            if (layout.cacheEnabled())
+                letGoOf(layout);
+            continue;
+        }
         if (block != caret)
             characters += block.length();
-        if (block == caret || characters <= keptCharacters)
-            layout.setCacheEnabled(true);
-        else if (layout.cacheEnabled())
-            letGoOf(layout);
+        layout.setCacheEnabled(true);
     }
     letGo(m_first, m_last, firstNumber, lastNumber);
     m_first = firstNumber;

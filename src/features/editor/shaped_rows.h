@@ -13,8 +13,8 @@ class QTextBlock;
 // shaping go, so what is kept stays one screen's worth. The caret's row
 // always keeps it, however long (a keystroke there would otherwise shape the
 // whole line again for the caret and for each paint); the others keep theirs
-// from the top down while their characters stay within keptCharacters, which
-// a screen of ordinary lines never reaches.
+// from the top down, as many as fit within keptCharacters, which a screen of
+// ordinary lines never reaches.
 class ShapedRows
 {
 public:
