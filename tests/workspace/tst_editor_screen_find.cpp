@@ -36,6 +36,7 @@ private slots:
     void replaceAllIsOneUndoStep();
     void replaceAllOverLines_data();
     void replaceAllOverLines();
+    void replaceAllChangesALongLineOnce();
     void closingClearsMarksAndFocusesEditor();
     void clickedButtonLeavesTheKeysInTheBar_data();
     void clickedButtonLeavesTheKeysInTheBar();
@@ -305,6 +306,28 @@ void TstEditorScreenFind::replaceAllOverLines()
     QTRY_COMPARE(EditorScreenFixture::toastMessage(), QStringLiteral("%1 प्रतिस्थापन गरियो").arg(count));
     f->screen->dispatchEditIntent(EditorScreen::EditIntent::undo);
     QCOMPARE(f->controller().text(), text);
+}
+
+// Half a million matches on one line are replaced in one turn, so the line
+// is laid out again once, not after every few milliseconds of replacing.
+void TstEditorScreenFind::replaceAllChangesALongLineOnce()
+{
+    const QString longLine = QStringLiteral("a ").repeated(500000);
+    openWith(QStringLiteral("a\n") + longLine + QStringLiteral("\na"));
+    QTextDocument *document = f->controller().document();
+    int longLineChanges = 0;
+    connect(document, &QTextDocument::contentsChange, this, [&](int from, int removed, int added) {
+        const QTextBlock longBlock = document->findBlockByNumber(1);
+        if (from < longBlock.position() + longBlock.length() && from + std::max(removed, added) > longBlock.position())
+            ++longLineChanges;
+    });
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    bar()->findField()->setText(QStringLiteral("a"));
+    bar()->replaceField()->setText(QStringLiteral("b"));
+    f->screen->m_find->replaceAll();
+    QTRY_COMPARE(EditorScreenFixture::toastMessage(), QStringLiteral("500002 प्रतिस्थापन गरियो"));
+    QCOMPARE(f->controller().text(), QStringLiteral("b\n") + QStringLiteral("b ").repeated(500000) + QStringLiteral("\nb"));
+    QCOMPARE(longLineChanges, 1);
 }
 
 void TstEditorScreenFind::closingClearsMarksAndFocusesEditor()

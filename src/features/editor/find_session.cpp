@@ -212,7 +212,12 @@ void FindSession::replaceSlice()
     else
         cursor.beginEditBlock();
     m_replaceStarted = true;
-    while (m_replaceNext >= 0 && elapsed.elapsed() < replaceSliceMs)
+    // A line's matches all go in the same turn: the line is laid out again,
+    // whole, after each turn that changed it, which on a long line costs more
+    // than the replacing.
+    const QList<int> &lineFirsts = m_replaceSearch.lineFirsts();
+    while (m_replaceNext >= 0
+           && (elapsed.elapsed() < replaceSliceMs || m_replaceNext >= lineFirsts.at(m_replaceLine)))
         replaceLineOfMatches(cursor);
     cursor.endEditBlock();
     m_replacingNow = false;
