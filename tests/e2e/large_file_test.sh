@@ -3,7 +3,8 @@
 # editor a stretch at a time, opens with the caret at its top, where the first
 # letter typed lands; a file whose one line is a million characters long opens
 # without freezing the window (the caret keeps blinking), a letter typed in
-# that line is saved there, and find goes through its 250,000 matches.
+# that line is saved there, and find and replace-all go through its 250,000
+# matches.
 #
 # usage: large_file_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -59,5 +60,23 @@ wait_for 150 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-found.tvk" \
   || fail "the first match in the long line was not found and typed over: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-found.tvk")"
 echo "found, typed over and saved after $((($(date +%s%N) - started) / 1000000)) ms"
 shot 5-wide-found
+
+step "replace all 249,999 '+' left in the long line at once, save"
+xdotool key ctrl+h
+sleep 0.5
+keys ctrl+a
+typed "+"
+xdotool key Tab
+typed "-"
+sleep 1
+started=$(date +%s%N)
+xdotool mousemove --window "$WID" 885 82 click 1
+sleep 0.5
+xdotool key Escape ctrl+s
+sed 's/+/-/g' "$WORK/wide-found.tvk" >"$WORK/wide-replaced.tvk"
+wait_for 150 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk" \
+  || fail "replace-all did not change every match in the long line: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk")"
+echo "replaced and saved after $((($(date +%s%N) - started) / 1000000)) ms"
+shot 6-wide-replaced
 
 echo "PASS: large files open at their top, without freezing the window"
