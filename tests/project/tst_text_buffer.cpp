@@ -27,6 +27,21 @@ void removeAt(QTextDocument &document, int offset, int length)
     cursor.removeSelectedText();
 }
 
+void replaceAt(QTextDocument &document, int offset, int length, const QString &text)
+{
+    QTextCursor cursor(&document);
+    cursor.setPosition(offset);
+    cursor.setPosition(offset + length, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+}
+
+struct Edit
+{
+    int offset;
+    int length;
+    QString text;
+};
+
 QString linesOf(int count, const QString &end)
 {
     QString text;
@@ -42,6 +57,8 @@ bool waitUntilLoaded(const TextBuffer &buffer)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<Edit>)
+
 class TstTextBuffer : public QObject
 {
     Q_OBJECT
@@ -55,6 +72,8 @@ private slots:
 
     void undoBackToTheSavedPointIsClean();
     void typingBackToTheSavedTextIsClean();
+    void sameLengthEditsAreComparedWithTheSavedText_data();
+    void sameLengthEditsAreComparedWithTheSavedText();
     void dirtyChangedOnlyWhenTheMarkFlips();
     void markSavedMovesTheSavedPoint();
     void setFileTextIsOneUndoStepKeepingCursors();
@@ -170,6 +189,36 @@ void TstTextBuffer::typingBackToTheSavedTextIsClean()
     cursor.setPosition(32, QTextCursor::KeepAnchor);
     cursor.insertText(old);
     QVERIFY(!buffer.isDirty());
+}
+
+void TstTextBuffer::sameLengthEditsAreComparedWithTheSavedText_data()
+{
+    QTest::addColumn<QList<Edit>>("edits");
+    QTest::addColumn<bool>("dirty");
+    // The saved text is "ab\ncd\nef\n".
+    const QString feed = QStringLiteral("\n");
+    QTest::newRow("a line break moved") << QList<Edit>{{2, 1, {}}, {1, 0, feed}} << true;
+    QTest::newRow("a line break moved and back")
+        << QList<Edit>{{2, 1, {}}, {1, 0, feed}, {1, 1, {}}, {2, 0, feed}} << false;
+    QTest::newRow("a letter turned into a line break") << QList<Edit>{{4, 1, feed}} << true;
+    QTest::newRow("a line break turned into a letter") << QList<Edit>{{5, 1, QStringLiteral("d")}} << true;
+    QTest::newRow("the first change put back by hand, a later one stays")
+        << QList<Edit>{{0, 1, QStringLiteral("Z")}, {7, 1, QStringLiteral("Y")}, {0, 1, QStringLiteral("a")}} << true;
+    QTest::newRow("both changes put back by hand")
+        << QList<Edit>{{0, 1, QStringLiteral("Z")}, {7, 1, QStringLiteral("Y")}, {0, 1, QStringLiteral("a")},
+                       {7, 1, QStringLiteral("f")}}
+        << false;
+}
+
+void TstTextBuffer::sameLengthEditsAreComparedWithTheSavedText()
+{
+    QFETCH(QList<Edit>, edits);
+    QFETCH(bool, dirty);
+    TextBuffer buffer(QStringLiteral("a.tvk"));
+    buffer.load(QStringLiteral("ab\ncd\nef\n"));
+    for (const Edit &edit : edits)
+        replaceAt(*buffer.document(), edit.offset, edit.length, edit.text);
+    QCOMPARE(buffer.isDirty(), dirty);
 }
 
 void TstTextBuffer::dirtyChangedOnlyWhenTheMarkFlips()

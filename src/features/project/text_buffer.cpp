@@ -50,20 +50,26 @@ qsizetype stepEnd(const QString &text, qsizetype from)
     return next < 0 ? text.size() : next + 1;
 }
 
-// The document's raw text in [from, to), block by block: no cursor, so no
-// layout is asked for anything.
-QString rawStretch(const QTextDocument &document, int from, int to)
+// Whether the document's raw text in [from, to) differs from `saved` there:
+// block by block, stopping at the first difference, with no cursor, so no
+// layout is asked for anything. A stretch that edits have touched throughout
+// (a replace-all) usually differs near its start.
+bool stretchDiffers(const QTextDocument &document, int from, int to, const QString &saved)
 {
-    QString stretch;
-    stretch.reserve(to - from);
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
-         block = block.next()) {
-        const QString text = block.text() + QChar::ParagraphSeparator;
-        const int start = std::max(from, block.position()) - block.position();
-        const int stop = std::min(to, block.position() + int(text.size())) - block.position();
-        stretch += QStringView(text).mid(start, stop - start);
+    QTextBlock block = document.findBlock(from);
+    for (int position = block.position(); block.isValid() && position < to; block = block.next()) {
+        const QString text = block.text();
+        const int textEnd = position + int(text.size());
+        const int start = std::max(from, position);
+        const int stop = std::min(to, textEnd);
+        if (start < stop && QStringView(text).mid(start - position, stop - start) != QStringView(saved).mid(start, stop - start))
+            return true;
+        // The separator that follows the block's text.
+        if (textEnd >= from && textEnd < to && saved.at(textEnd) != QChar::ParagraphSeparator)
+            return true;
+        position = textEnd + 1;
     }
-    return stretch;
+    return false;
 }
 
 } // namespace
@@ -317,5 +323,5 @@ bool TextBuffer::differsFromSaved() const
     const int end = length - m_unchangedTail;
     if (m_changedFrom >= end)
         return false;
-    return rawStretch(*m_document, m_changedFrom, end) != QStringView(m_savedRaw).mid(m_changedFrom, end - m_changedFrom);
+    return stretchDiffers(*m_document, m_changedFrom, end, m_savedRaw);
 }
