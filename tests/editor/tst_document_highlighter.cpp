@@ -119,6 +119,7 @@ private slots:
     void keystrokeWithoutStateChangeColoursOneBlock();
     void openingBlockCommentRecoloursEveryFollowingBlock();
     void largeTextIsColouredInSlices();
+    void manyScatteredEditsInOneTurnAreAllColoured();
     void plainTextWithoutSyntax();
     void carriageReturnsAreColouredLikeTheScan();
     void coloursStayWithTheDocument();
@@ -223,6 +224,32 @@ void TstDocumentHighlighter::largeTextIsColouredInSlices()
     QCoreApplication::processEvents();
     QVERIFY(controller.highlighter.isHighlightPending());
     QVERIFY(waitForColours(controller));
+    QCOMPARE(documentColours(controller), expectedColours(controller.text()));
+}
+
+// Hundreds of edits far apart in one event-loop turn (a file arriving in
+// slices, undoing many steps at once), first to last and back, one of them
+// opening a comment that another closes: every line is coloured in later
+// slices.
+void TstDocumentHighlighter::manyScatteredEditsInOneTurnAreAllColoured()
+{
+    Coloured controller;
+    controller.highlighter.setTimeSliceMs(0);
+    controller.highlighter.setTypingPauseMs(0);
+    controller.setText(linesOfCode(900));
+    QVERIFY(waitForColours(controller));
+    for (int line = 0; line < 900; line += 3) {
+        const QString insert = line == 300 ? QStringLiteral("#* ") : line == 600 ? QStringLiteral("*# ") : QStringLiteral("\"");
+        QTextCursor(controller.document.findBlockByNumber(line)).insertText(insert);
+    }
+    QVERIFY(waitForColours(controller));
+    const QString edited = controller.text();
+    QCOMPARE(documentColours(controller), expectedColours(edited));
+
+    while (controller.document.isUndoAvailable())
+        controller.document.undo();
+    QVERIFY(waitForColours(controller));
+    QCOMPARE(controller.text(), linesOfCode(900));
     QCOMPARE(documentColours(controller), expectedColours(controller.text()));
 }
 

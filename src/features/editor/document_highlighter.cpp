@@ -18,6 +18,10 @@ namespace {
 // block later always carries on into the next block.
 constexpr int deferredBlockState = -2;
 
+// More runs of deferred blocks than this are put off as the one stretch that
+// holds them all.
+constexpr qsizetype maxResumePoints = 64;
+
 const QTextCharFormat &formatOf(TokenClass tokenClass)
 {
     static const auto formats = [] {
@@ -71,13 +75,15 @@ void DocumentHighlighter::setHighlightSyntax(bool on)
 void DocumentHighlighter::highlightBlock(const QString &blockText)
 {
     beginSliceIfNeeded();
-    const bool textChanged = currentBlock().position() <= m_editedUpTo;
-    if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
+    const QTextBlock block = currentBlock();
+    const bool textChanged = block.position() <= m_editedUpTo;
+    if (sliceIsOver()) {
         deferBlock(textChanged);
         return;
     }
     ++m_blocksInSlice;
     ++m_highlightedBlocks;
+    m_colouredEnd = block.position() + block.length();
 
     const qsizetype standIn = blockText.indexOf(document_text::carriageReturnStandIn);
     if (m_highlightSyntax)
@@ -133,13 +139,39 @@ void DocumentHighlighter::deferBlock(bool textChanged)
     }
     // One resume point per run of deferred blocks: colouring the first one
     // carries on through the rest, since each of them changes state.
-    if (block.blockNumber() != m_lastDeferredBlock + 1) {
-        QTextCursor resume(&m_document);
-        resume.setPosition(block.position());
-        m_resume.append(resume);
-    }
+    if (block.blockNumber() != m_lastDeferredBlock + 1)
+        addResumePoint(block.position());
     m_lastDeferredBlock = block.blockNumber();
     scheduleContinuation();
+}
+
+void DocumentHighlighter::addResumePoint(int position)
+{
+    if (m_resume.size() < maxResumePoints) {
+        QTextCursor resume(&m_document);
+        resume.setPosition(position);
+        m_resume.append(resume);
+        return;
+    }
+    int from = position;
+    int to = position;
+    if (!m_sweep.isNull()) {
+        from = std::min(from, m_sweep.selectionStart());
+        to = std::max(to, m_sweep.selectionEnd());
+    }
+    for (const QTextCursor &resume : std::as_const(m_resume)) {
+        from = std::min(from, resume.position());
+        to = std::max(to, resume.position());
+    }
+    m_resume.clear();
+    m_sweep = QTextCursor(&m_document);
+    m_sweep.setPosition(from);
+    m_sweep.setPosition(to, QTextCursor::KeepAnchor);
+}
+
+bool DocumentHighlighter::sliceIsOver() const
+{
+    return m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs;
 }
 
 void DocumentHighlighter::beginSliceIfNeeded()
@@ -173,24 +205,52 @@ void DocumentHighlighter::scheduleContinuation()
 
 void DocumentHighlighter::continueHighlighting()
 {
+    m_sliceActive = false;
+    beginSliceIfNeeded();
+    m_formatting = true;
+    resumeColouring();
+    continueSweep();
+    m_formatting = false;
+    if (isHighlightPending())
+        scheduleContinuation();
+}
+
+void DocumentHighlighter::resumeColouring()
+{
     QList<QTextCursor> resume;
     resume.swap(m_resume);
     std::sort(resume.begin(), resume.end(),
               [](const QTextCursor &a, const QTextCursor &b) { return a.position() < b.position(); });
-    m_sliceActive = false;
-    beginSliceIfNeeded();
-    m_formatting = true;
     for (const QTextCursor &cursor : std::as_const(resume)) {
-        if (m_blocksInSlice > 0 && m_slice.elapsed() >= m_timeSliceMs) {
+        if (sliceIsOver()) {
             m_resume.append(cursor);
         } else {
             beginPass();
             rehighlightBlock(cursor.block());
         }
     }
-    m_formatting = false;
-    if (!m_resume.isEmpty())
-        scheduleContinuation();
+}
+
+// Colours every block of the sweep's stretch from its start; a block already
+// coloured by the chain of the one before it is passed over.
+void DocumentHighlighter::continueSweep()
+{
+    if (m_sweep.isNull())
+        return;
+    QTextBlock block = m_document.findBlock(m_sweep.selectionStart());
+    while (block.isValid() && block.position() <= m_sweep.selectionEnd() && !sliceIsOver()) {
+        beginPass();
+        m_colouredEnd = block.position();
+        rehighlightBlock(block);
+        block = m_colouredEnd > block.position() ? m_document.findBlock(m_colouredEnd) : block.next();
+    }
+    const int end = m_sweep.selectionEnd();
+    if (!block.isValid() || block.position() > end) {
+        m_sweep = QTextCursor();
+        return;
+    }
+    m_sweep.setPosition(block.position());
+    m_sweep.setPosition(end, QTextCursor::KeepAnchor);
 }
 
 void DocumentHighlighter::rehighlightAll()

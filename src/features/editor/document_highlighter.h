@@ -42,7 +42,7 @@ public:
     // measure of incremental work for tests and benchmarks.
     qint64 highlightedBlockCount() const { return m_highlightedBlocks; }
     // True while colouring of a large change continues in later event-loop turns.
-    bool isHighlightPending() const { return !m_resume.isEmpty(); }
+    bool isHighlightPending() const { return !m_resume.isEmpty() || !m_sweep.isNull(); }
     // The longest stretch of colouring done in one event-loop turn (ms).
     int timeSliceMs() const { return m_timeSliceMs; }
     void setTimeSliceMs(int milliseconds) { m_timeSliceMs = milliseconds; }
@@ -58,6 +58,10 @@ private:
     void onContentsChange(int from, int charsRemoved, int charsAdded);
     void onContentsChanged();
     void deferBlock(bool textChanged);
+    void addResumePoint(int position);
+    void resumeColouring();
+    void continueSweep();
+    bool sliceIsOver() const;
     void beginPass();
     void scheduleContinuation();
     void continueHighlighting();
@@ -79,6 +83,11 @@ private:
     int m_blocksInSlice = 0;
     int m_lastDeferredBlock = 0;      // in the current colouring pass
     QList<QTextCursor> m_resume;      // the first block of each run of deferred blocks
+    // Where many edits in one step (an undo, a replace-all) left runs too many
+    // to keep a text cursor for each (every edit moves every cursor): the
+    // stretch they lie in, whose blocks are all coloured again.
+    QTextCursor m_sweep;
+    int m_colouredEnd = 0;            // the end of the last block coloured
     int m_typingPauseMs = 150;
     QTimer m_continuation;            // runs continueHighlighting
     QElapsedTimer m_sinceEdit;        // since the last change of the text
