@@ -11,6 +11,7 @@
 #include "features/editor/find_bar.h"
 #include "features/editor/find_session.h"
 #include "features/editor/highlight_controller.h"
+#include "features/project/text_buffer.h"
 
 #include "block_monitor.h"
 
@@ -137,6 +138,8 @@ int main(int argc, char **argv)
 
     const QString text = generatedText(100000);
     const QString query = QStringLiteral("योग");
+    // As long as the query, so that each step could bring the saved text back.
+    const QString replacement = QStringLiteral("गणक");
 
     qsizetype lineFeeds = 0;
     const double onePass = medianMs(5, [] {}, [&] { lineFeeds = text.count(u'\n'); });
@@ -180,13 +183,16 @@ int main(int argc, char **argv)
         session.closeFind();
     }
 
-    // Replace-all: the total until the last match is replaced, and the
-    // longest UI block meanwhile.
+    // Replace-all in a file's buffer, as the editor holds it: the total until
+    // the last match is replaced, and the longest UI block meanwhile.
+    TextBuffer buffer(QStringLiteral("large.tvk"));
     const auto replaceAllIn = [&](const QString &original, double pass, const char *name) {
-        controller.setText(original);
+        buffer.load(original);
+        runUntil([&] { return !buffer.isLoading(); });
+        controller.setDocument(buffer.document());
         session.openFind(true);
         bar.findField()->setText(query);
-        bar.replaceField()->setText(QStringLiteral("परिमाण"));
+        bar.replaceField()->setText(replacement);
         runUntil([&] { return !counting(); });
         QElapsedTimer total;
         total.start();
@@ -201,9 +207,12 @@ int main(int argc, char **argv)
     replaceAllIn(packed, packedPass, "editor_find replace-all 100,000 matches on 10,000 lines");
     replaceAllIn(text, onePass, "editor_find replace-all 100,000 matches in 10 MB");
 
-    // One undo step brings the whole text back.
-    controller.document()->undo();
+    // One undo step brings the whole text back, and redo takes it away again.
+    const Block undone = longestBlock({[&] { controller.document()->undo(); }}, 0, [] { return true; });
     const bool oneStep = controller.text() == text && !controller.document()->isUndoAvailable();
     std::printf("editor_find replace-all undo steps\t%s\t1\t-\n", oneStep ? "1" : "more than 1");
+    const Block redone = longestBlock({[&] { controller.document()->redo(); }}, 0, [] { return true; });
+    std::printf("editor_find undo and redo of the replace-all in 10 MB, longest UI block\t%s, %s\t< 50 ms\t-\n",
+                qPrintable(blockText(undone)), qPrintable(blockText(redone)));
     return oneStep ? 0 : 1;
 }
