@@ -8,6 +8,7 @@
 #include "core/theme.h"
 #include "core/zoom_controller.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -87,6 +88,7 @@ private slots:
     void noFindMarksWithoutSyntax();
     void onlyVisibleFindMarksInLargeText();
     void onlyVisibleFindMarksInALongLine();
+    void linesAreLaidOutOnlyOnScreen();
     void gutterOfEmptyText();
     void gutterOfTrailingLineFeed();
     void gutterStaysAlignedFarDown();
@@ -327,6 +329,32 @@ void TstCodeEditor::onlyVisibleFindMarksInALongLine()
     QVERIFY(inTheMiddle.at(inTheMiddle.size() - 2) < 40000);
     // Every match between the first and the last marked on the line is marked.
     QCOMPARE(inTheMiddle.at(inTheMiddle.size() - 2) - inTheMiddle.first(), 3 * (inTheMiddle.size() - 2));
+}
+
+// Colouring a large text lays out (and so shapes) only the lines on screen,
+// also when a comment opened at the top colours every line anew; a line off
+// screen is laid out once it is scrolled into view.
+void TstCodeEditor::linesAreLaidOutOnlyOnScreen()
+{
+    Fixture f(numberedLines(3000));
+    const DocumentHighlighter &highlighter = EditorDocument::of(*f.editor->document()).highlighter();
+    QVERIFY(QTest::qWaitFor([&] { return !highlighter.isHighlightPending(); }));
+    f.editor->viewport()->repaint();
+    const QTextBlock far = f.editor->document()->findBlockByNumber(2500);
+    const QList<QTextLayout::FormatRange> before = far.layout()->formats();
+    QVERIFY(!before.isEmpty());
+    QCOMPARE(far.layout()->lineCount(), 0);
+
+    QTest::keyClicks(f.editor, QStringLiteral("#*"));
+    QVERIFY(QTest::qWaitFor([&] { return !highlighter.isHighlightPending(); }));
+    QVERIFY(far.layout()->formats() != before);
+    QCOMPARE(far.layout()->lineCount(), 0);
+
+    f.editor->verticalScrollBar()->setValue(2495);
+    f.editor->viewport()->repaint();
+    QCOMPARE(far.layout()->lineCount(), 1);
+    QAbstractTextDocumentLayout *layout = f.editor->document()->documentLayout();
+    QCOMPARE(layout->blockBoundingRect(far).height(), layout->blockBoundingRect(f.editor->document()->begin()).height());
 }
 
 void TstCodeEditor::gutterOfEmptyText()

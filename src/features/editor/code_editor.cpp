@@ -348,7 +348,11 @@ QRect CodeEditor::caretRect() const
 
 void CodeEditor::paintEvent(QPaintEvent *event)
 {
-    m_shapedRows.keep(firstVisibleBlock(), lastVisibleBlock(), textCursor().block());
+    const QTextBlock first = firstVisibleBlock();
+    const QTextBlock last = lastVisibleBlock();
+    m_shapedRows.keep(first, last, textCursor().block());
+    if (auto *layout = qobject_cast<EditorRowLayout *>(document()->documentLayout()))
+        layout->setShownBlocks(first.blockNumber(), last.blockNumber());
     QPlainTextEdit::paintEvent(event);
     if (m_lineMarks && !m_lineMarks->noteText().isEmpty()) {
         QPainter painter(viewport());

@@ -31,6 +31,23 @@ QRectF EditorRowLayout::blockBoundingRect(const QTextBlock &block) const
     return rect;
 }
 
+void EditorRowLayout::setShownBlocks(int first, int last)
+{
+    m_shownFirst = first;
+    m_shownLast = last;
+}
+
+bool EditorRowLayout::isShown(const QTextBlock &block) const
+{
+    return block.blockNumber() >= m_shownFirst && block.blockNumber() <= m_shownLast;
+}
+
+// One row to a line: a line's height cannot change with its text.
+bool EditorRowLayout::rowsKeepTheirHeight() const
+{
+    return m_rowHeight > 0 && document()->defaultTextOption().wrapMode() == QTextOption::NoWrap;
+}
+
 // A keystroke leaves its line without a layout; the base layout then repaints
 // the whole view. Laid out again here, a line that keeps its row count
 // repaints only itself.
@@ -40,6 +57,8 @@ void EditorRowLayout::documentChanged(int from, int charsRemoved, int charsAdded
     const QTextBlock block = doc->findBlock(from);
     if (block.isValid() && block.isVisible() && doc->blockCount() == m_blockCount && block.layout()->lineCount() == 0
         && block == doc->findBlock(std::max(0, from + charsAdded - 1))) {
+        if (!isShown(block) && rowsKeepTheirHeight())
+            return;
         const int oldLineCount = block.lineCount();
         blockBoundingRect(block); // lays the line out
         if (block.layout()->lineCount() == oldLineCount) {
