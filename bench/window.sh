@@ -76,17 +76,17 @@ read -r ide50 ide99 _ < <("$IDE" typing "$WORK/long/line100000.tvk" 100)
 read -r min50 min99 _ < <("$MINIMAL" typing "$WORK/long/line100000.tvk" 100)
 printf 'typing in a 100,000-character line\tp99 %s ms, p50 %s ms (bare QPlainTextEdit p99 %s ms, p50 %s ms)\tp99 <= 1.5x bare\t%s\n' \
   "$(ms "$ide99")" "$(ms "$ide50")" "$(ms "$min99")" "$(ms "$min50")" "$(ratio "$ide99" "$min99")"
-read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/long/line1000000.tvk")
-read -r min_block min_cpu min_total < <("$MINIMAL" open "$WORK/long/line1000000.tvk")
+read -r ide_block ide_cpu ide_total _ < <("$IDE" open "$WORK/long/line1000000.tvk")
+read -r min_block min_cpu min_total _ < <("$MINIMAL" open "$WORK/long/line1000000.tvk")
 printf 'opening a file with a 1,000,000-character line, longest UI block\t%s ms (CPU %s ms), all shown after %s ms (bare QPlainTextEdit: %s ms block)\tas bare\t%s\n' \
   "$ide_block" "$ide_cpu" "$ide_total" "$min_block" "$(ratio "$ide_cpu" "$min_cpu")"
 
 # Longest UI blocks: wall clock, then the UI thread's own CPU time (the
 # machine may be shared).
-read -r ide_block ide_cpu ide_total < <("$IDE" open "$WORK/large/huge.tvk")
-read -r min_block min_cpu min_total < <("$MINIMAL" open "$WORK/large/huge.tvk")
-printf 'opening a 10 MB file, longest UI block\t%s ms (CPU %s ms), all shown after %s ms (bare QPlainTextEdit: %s ms block, CPU %s ms)\t< 50 ms block\t%s\n' \
-  "$ide_block" "$ide_cpu" "$ide_total" "$min_block" "$min_cpu" "$(ratio "$ide_cpu" "$min_cpu")"
+read -r ide_block ide_cpu ide_total ide_coloured < <("$IDE" open "$WORK/large/huge.tvk")
+read -r min_block min_cpu min_total _ < <("$MINIMAL" open "$WORK/large/huge.tvk")
+printf 'opening a 10 MB file, longest UI block\t%s ms (CPU %s ms), all shown after %s ms, all coloured after %s ms (bare QPlainTextEdit: %s ms block, CPU %s ms)\t< 50 ms block\t%s\n' \
+  "$ide_block" "$ide_cpu" "$ide_total" "$ide_coloured" "$min_block" "$min_cpu" "$(ratio "$ide_cpu" "$min_cpu")"
 
 read -r switch_block switch_cpu < <("$IDE" switch "$WORK/large/huge.tvk" "$WORK/large/small.tvk")
 printf 'switching tabs to and from a 10 MB file, longest UI block\t%s ms (CPU %s ms)\t< 16 ms\t-\n' "$switch_block" "$switch_cpu"

@@ -12,8 +12,9 @@
 //                                   the start of FILE's middle line; prints p50, p99 and the longest
 //                                   UI-thread block while typing and in the 3 s after
 //   window_bench open FILE          the longest UI-thread block (ms, wall clock and the
-//                                   thread's CPU time) while FILE opens, and the time (ms)
-//                                   until all of it is in the editor;
+//                                   thread's CPU time) while FILE opens, the time (ms)
+//                                   until all of it is in the editor and until all of it
+//                                   is coloured (the IDE's);
 //                                   the IDE opens it as the user does (Ctrl+P, its name,
 //                                   Enter), the reference with setPlainText
 //   window_bench switch FILE OTHER  (IDE only) the longest UI-thread block (ms, wall and CPU) while
@@ -40,6 +41,8 @@
 #include "app/application.h"
 #include "app/tarvik_desktop_ide.h"
 #include "features/editor/code_editor.h"
+#include "features/editor/document_highlighter.h"
+#include "features/editor/editor_document.h"
 #include "features/project/project_service.h"
 #endif
 
@@ -310,7 +313,16 @@ int openTimes(QWidget &window, const QString &file)
         std::fprintf(stderr, "could not open %s\n", qPrintable(file));
         return 1;
     }
-    std::printf("%.1f %.1f %.1f\n", opened.longestBlockMs, opened.longestBlockCpuMs, opened.totalMs);
+    double colouredMs = opened.totalMs;
+#ifdef TARVIK_BENCH_IDE
+    // The colours go on arriving in later turns, the window answering meanwhile.
+    QElapsedTimer colouring;
+    colouring.start();
+    const DocumentHighlighter &highlighter = EditorDocument::of(*opened.editor->document()).highlighter();
+    runUntil([&] { return !highlighter.isHighlightPending(); });
+    colouredMs += colouring.nsecsElapsed() / 1e6;
+#endif
+    std::printf("%.1f %.1f %.1f %.1f\n", opened.longestBlockMs, opened.longestBlockCpuMs, opened.totalMs, colouredMs);
     return 0;
 }
 
