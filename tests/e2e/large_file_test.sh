@@ -4,7 +4,7 @@
 # letter typed lands; a file whose one line is a million characters long opens
 # without freezing the window (the caret keeps blinking), a letter typed in
 # that line is saved there, and find and replace-all go through its 250,000
-# matches.
+# matches; a replace-all through the 60,000 lines is undone in one step.
 #
 # usage: large_file_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -78,5 +78,25 @@ wait_for 150 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk" \
   || fail "replace-all did not change every match in the long line: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk")"
 echo "replaced and saved after $((($(date +%s%N) - started) / 1000000)) ms"
 shot 6-wide-replaced
+
+step "replace all in 60,000 lines, save; undo brings every line back, save"
+quick_open "many"
+xdotool key ctrl+h
+sleep 0.5
+keys ctrl+a
+typed "+"
+xdotool key Tab
+typed "-"
+sleep 1
+xdotool mousemove --window "$WID" 885 82 click 1
+sleep 0.5
+xdotool key Escape ctrl+s
+sed 's/+/-/' "$WORK/many-expected.tvk" >"$WORK/many-replaced.tvk"
+wait_for 300 cmp -s "$PROJECT/many.tvk" "$WORK/many-replaced.tvk" \
+  || fail "replace-all did not change every line: $(cmp "$PROJECT/many.tvk" "$WORK/many-replaced.tvk")"
+xdotool key ctrl+z ctrl+s
+wait_for 150 cmp -s "$PROJECT/many.tvk" "$WORK/many-expected.tvk" \
+  || fail "undo did not bring every line back: $(cmp "$PROJECT/many.tvk" "$WORK/many-expected.tvk")"
+shot 7-many-undone
 
 echo "PASS: large files open at their top, without freezing the window"
