@@ -17,6 +17,22 @@ cp "$PROJECT/many.tvk" "$WORK/many.tvk"
 cp "$PROJECT/wide.tvk" "$WORK/wide.tvk"
 start_ide "$PROJECT"
 
+# Replaces every "+" with "-" from the replace bar ("सबै बदल"), then closes
+# the bar and saves; the clock starts at the click.
+replace_all_and_save() {
+  xdotool key ctrl+h
+  sleep 0.5
+  keys ctrl+a
+  typed "+"
+  xdotool key Tab
+  typed "-"
+  sleep 1
+  started=$(date +%s%N)
+  xdotool mousemove --window "$WID" 885 82 click 1
+  sleep 0.5
+  xdotool key Escape ctrl+s
+}
+
 # The start of the first rows, where the caret blinks (below the notice shown
 # while a file is still arriving, or without it).
 CARET="280 100 40 60"
@@ -62,17 +78,7 @@ echo "found, typed over and saved after $((($(date +%s%N) - started) / 1000000))
 shot 5-wide-found
 
 step "replace all 249,999 '+' left in the long line at once, save"
-xdotool key ctrl+h
-sleep 0.5
-keys ctrl+a
-typed "+"
-xdotool key Tab
-typed "-"
-sleep 1
-started=$(date +%s%N)
-xdotool mousemove --window "$WID" 885 82 click 1
-sleep 0.5
-xdotool key Escape ctrl+s
+replace_all_and_save
 sed 's/+/-/g' "$WORK/wide-found.tvk" >"$WORK/wide-replaced.tvk"
 wait_for 150 cmp -s "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk" \
   || fail "replace-all did not change every match in the long line: $(cmp "$PROJECT/wide.tvk" "$WORK/wide-replaced.tvk")"
@@ -81,16 +87,7 @@ shot 6-wide-replaced
 
 step "replace all in 60,000 lines, save; undo brings every line back, save"
 quick_open "many"
-xdotool key ctrl+h
-sleep 0.5
-keys ctrl+a
-typed "+"
-xdotool key Tab
-typed "-"
-sleep 1
-xdotool mousemove --window "$WID" 885 82 click 1
-sleep 0.5
-xdotool key Escape ctrl+s
+replace_all_and_save
 sed 's/+/-/' "$WORK/many-expected.tvk" >"$WORK/many-replaced.tvk"
 wait_for 300 cmp -s "$PROJECT/many.tvk" "$WORK/many-replaced.tvk" \
   || fail "replace-all did not change every line: $(cmp "$PROJECT/many.tvk" "$WORK/many-replaced.tvk")"
