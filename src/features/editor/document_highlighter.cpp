@@ -76,14 +76,14 @@ void DocumentHighlighter::highlightBlock(const QString &blockText)
 {
     beginSliceIfNeeded();
     const QTextBlock block = currentBlock();
-    const bool textChanged = block.position() <= m_editedUpTo;
+    const int position = block.position();
     if (sliceIsOver()) {
-        deferBlock(textChanged);
+        deferBlock(position <= m_editedUpTo);
         return;
     }
     ++m_blocksInSlice;
     ++m_highlightedBlocks;
-    m_colouredEnd = block.position() + block.length();
+    m_colouredEnd = position + block.length();
 
     const qsizetype standIn = blockText.indexOf(document_text::carriageReturnStandIn);
     if (m_highlightSyntax)

@@ -62,7 +62,8 @@ bool stretchDiffers(const QTextDocument &document, int from, int to, const QStri
         const int textEnd = position + int(text.size());
         const int start = std::max(from, position);
         const int stop = std::min(to, textEnd);
-        if (start < stop && QStringView(text).mid(start - position, stop - start) != QStringView(saved).mid(start, stop - start))
+        const QStringView piece = QStringView(text).mid(start - position, std::max(0, stop - start));
+        if (start < stop && piece != QStringView(saved).mid(start, stop - start))
             return true;
         // The separator that follows the block's text.
         if (textEnd >= from && textEnd < to && saved.at(textEnd) != QChar::ParagraphSeparator)
