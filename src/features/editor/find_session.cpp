@@ -4,6 +4,7 @@
 #include "features/editor/find_bar.h"
 
 #include <QElapsedTimer>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -240,8 +241,10 @@ void FindSession::replaceLineOfMatches(QTextCursor &cursor)
     cursor.setPosition(matches.at(last).end, QTextCursor::KeepAnchor);
     m_replaced += static_cast<int>(last - first + 1);
     m_replaceNext = first - 1;
+    // Source text has no character formats of its own; giving the plain one
+    // spares the document a look-up of the format at the cursor per edit.
     if (first == last) {
-        cursor.insertText(m_replacement);
+        cursor.insertText(m_replacement, QTextCharFormat());
         return;
     }
     const QString stretch = cursor.selectedText();
@@ -252,7 +255,7 @@ void FindSession::replaceLineOfMatches(QTextCursor &cursor)
         replaced += m_replacement;
         copiedTo = matches.at(i).end;
     }
-    cursor.insertText(replaced);
+    cursor.insertText(replaced, QTextCharFormat());
 }
 
 void FindSession::finishReplacing()
