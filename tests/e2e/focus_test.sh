@@ -7,7 +7,8 @@
 #   2. a click on a tab: the editor of that tab;
 #   3. go to line (Enter, Devanagari digits): the editor, on that line;
 #   4. go to line, the palette, the about dialog and the rename dialog closed
-#      with Escape: the editor again;
+#      with Escape: the editor again; the rename dialog confirmed: the editor
+#      of the renamed file;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
 #      once more, and the answer deletes the file);
 #   6. closing an inactive terminal tab: the terminal's input line;
@@ -83,6 +84,18 @@ xdotool key Escape
 wait_for 30 has_no_other_window || fail "Escape did not close the about dialog"
 typed "dialogs4"
 expect_saved alpha.tvk 'dialogs4' "after the dialogs closed the typed text did not reach the editor"
+
+step "4e. the rename dialog confirmed: the renamed file's editor has the keys"
+xdotool key F2
+wait_for 30 has_other_window || fail "F2 did not open the rename dialog"
+# The base name is selected: typing replaces it and keeps the extension.
+typed "alpha2"
+shot 4e-rename
+xdotool key Tab Tab space
+wait_for 30 has_no_other_window || fail "the rename button did not close the dialog"
+wait_for 30 test -e "$PROJECT/alpha2.tvk" || fail "alpha.tvk was not renamed"
+typed "renamed4"
+expect_saved alpha2.tvk 'renamed4' "after the rename the typed text did not reach the editor"
 
 step "5. the delete question gives the focus back to the explorer"
 # A click on the file's row opens it and leaves the focus in the tree.

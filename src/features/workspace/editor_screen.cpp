@@ -411,7 +411,7 @@ void EditorScreen::showEditorIfTabActive()
     ProjectService &project = m_services.project;
     const std::optional<QString> &active = project.activePath();
     TextBuffer *buffer = active ? project.textBuffer(*active) : nullptr;
-    const bool editorHadFocus = m_codeEditor && m_codeEditor->hasFocus();
+    const bool editorHadFocus = m_codeEditor && m_codeEditor == window()->focusWidget();
     dropEditorsOfClosedTabs();
     if (!buffer) {
         if (editorHadFocus)
@@ -487,9 +487,12 @@ void EditorScreen::dropEditor(CodeEditor *editor)
     delete editor;
 }
 
+// The window's own focus widget, not the application's: right after a dialog
+// closes, the window may not be active again yet, and its focus widget is the
+// one that gets the keys once it is.
 void EditorScreen::takeFocusIfNobodyHasIt()
 {
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = window()->focusWidget();
     if (!focus || !focus->isVisible() || !focus->isEnabled() || focus == this
         || (m_welcomePage && m_welcomePage->isAncestorOf(focus)))
         m_workspace->setFocus(Qt::OtherFocusReason);
