@@ -8,7 +8,8 @@
 #   3. go to line (Enter, Devanagari digits): the editor, on that line;
 #   4. go to line, the palette, the about dialog and the rename dialog closed
 #      with Escape: the editor again; the rename dialog confirmed: the editor
-#      of the renamed file;
+#      of the renamed file; the new-file row closed (Escape, or a name and
+#      Enter): the editor again;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
 #      once more, and the answer deletes the file);
 #   6. closing an inactive terminal tab: the terminal's input line;
@@ -96,6 +97,22 @@ wait_for 30 has_no_other_window || fail "the rename button did not close the dia
 wait_for 30 test -e "$PROJECT/alpha2.tvk" || fail "alpha.tvk was not renamed"
 typed "renamed4"
 expect_saved alpha2.tvk 'renamed4' "after the rename the typed text did not reach the editor"
+
+step "4f. the new-file row closed with Escape, then with a name: the editor has the keys again"
+xdotool key ctrl+n
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+typed "escaped4"
+expect_saved alpha2.tvk 'escaped4' "after Escape in the new-file row the typed text did not reach the editor"
+xdotool key ctrl+n
+sleep 0.5
+typed "fresh.tvk"
+xdotool key Return
+wait_for 30 test -e "$PROJECT/fresh.tvk" || fail "the new-file row did not create fresh.tvk"
+shot 4f-created
+typed "created4"
+expect_saved alpha2.tvk 'created4' "after the new-file row the typed text did not reach the editor"
 
 step "5. the delete question gives the focus back to the explorer"
 # A click on the file's row opens it and leaves the focus in the tree.

@@ -432,6 +432,8 @@ void ProjectExplorer::startCreate(const QString &parent, bool isFile)
 {
     if (m_createRow)
         m_createRow->deleteLater();
+    else
+        m_focusBeforeCreate = window()->focusWidget();
     const std::optional<QString> &root = m_service.rootPath();
     const int depth = root && parent != *root ? int(ProjectTreeModel::ancestorPaths(root, parent).size()) + 1 : 0;
     m_createRow = new InlineCreateRow(m_theme, isFile, depth);
@@ -450,14 +452,22 @@ void ProjectExplorer::startCreate(const QString &parent, bool isFile)
     });
 }
 
+// A row that had the keys hands them back to where they were before it
+// opened (the editor, say), or else to the tree.
 void ProjectExplorer::cancelCreate()
 {
+    const bool rowHadFocus = m_createRow && m_createRow->isAncestorOf(window()->focusWidget());
     m_model->setCreateParent(std::nullopt);
     m_tree->setCreateRowWidget(nullptr);
     if (m_createRow)
         m_createRow->deleteLater();
     m_createRow = nullptr;
     updateBody();
+    if (!rowHadFocus)
+        return;
+    const bool backIsShown = m_focusBeforeCreate && m_focusBeforeCreate->isVisible() && m_focusBeforeCreate->isEnabled();
+    QWidget *back = backIsShown ? m_focusBeforeCreate.data() : m_tree;
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void ProjectExplorer::failCreate(const QString &error)

@@ -74,6 +74,7 @@ private:
     QWidget *m_loadingPage = nullptr;
     ProjectTreeView *m_tree = nullptr;
     QPointer<InlineCreateRow> m_createRow;
+    QPointer<QWidget> m_focusBeforeCreate;  // gets the keys back when the row closes
     QString m_lastRevealedPath;
     bool m_revealScheduled = false;
     std::vector<std::function<void()>> m_themeAppliers; // re-apply zoomed metrics
