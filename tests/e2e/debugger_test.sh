@@ -4,7 +4,8 @@
 #   2. F6: the program stops there, the line is highlighted and the variables
 #      beside the editor show the loop's values (read through Ctrl+C on a row);
 #   3. F10: the highlight moves down a line and the sum's value changes;
-#   4. Shift+F5: the session ends, its panel goes and the adapter with it.
+#   4. Shift+F5: the session ends, its panel goes and the adapter with it;
+#      the keys, last in the variables view, go on in the editor.
 #
 # usage: debugger_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -110,5 +111,10 @@ sleep 0.5
 shot 4-stopped
 (($(colour_count 4-stopped "$SIDE_PANEL" 1250 "$PANEL_TOP" 20 200 3) < 400)) || fail "the variables view stayed after Shift+F5"
 has_colour "$GUTTER_X" "$RED" || fail "the breakpoint went with the session"
+# The variables view had the keys (step 3 read it): they go on in the editor.
+typed "# after"
+xdotool key ctrl+s
+wait_for 30 grep -q '# after' "$PROJECT/loop.tvk" \
+  || fail "after Shift+F5 in the variables view the typed text did not reach the editor"
 
 echo "PASS: the debugger in a real window"

@@ -1076,11 +1076,24 @@ void EditorScreen::onDebugStateChanged()
     updateCommandState();
     if (!m_workspace)
         return;
+    // The session's views and the console's input line close with it: keys
+    // typed in one of them go on in the editor.
+    const bool focusCloses = state == DebugState::idle && debugViewHasFocus();
     if (state != DebugState::idle)
         ensureDebugPanel();
     if (m_debugPanel)
         m_debugPanel->setVisible(state != DebugState::idle);
     m_toolBar->setDebugState(state != DebugState::idle, state == DebugState::stopped);
+    if (focusCloses && m_codeEditor)
+        focusEditor();
+    else if (focusCloses)
+        m_workspace->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditorScreen::debugViewHasFocus() const
+{
+    QWidget *focus = window()->focusWidget();
+    return focus && ((m_debugPanel && m_debugPanel->isAncestorOf(focus)) || focus == m_debugConsole->inputField());
 }
 
 // Breakpoints are kept per project: another project brings its own, and a

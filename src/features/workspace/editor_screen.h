@@ -153,6 +153,7 @@ private:
     void showDebugLocation(const QString &path, int line);
     void showDebugConsole();
     void onDebugStateChanged();
+    bool debugViewHasFocus() const;
     void followProjectForBreakpoints();
 
     AppServices m_services;
