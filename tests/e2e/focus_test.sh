@@ -9,7 +9,9 @@
 #   4. go to line, the palette, the about dialog and the rename dialog closed
 #      with Escape: the editor again; the rename dialog confirmed: the editor
 #      of the renamed file; the new-file row closed (Escape, or a name and
-#      Enter): the editor again;
+#      Enter): the editor again; clicks on the tool bar, a bottom panel tab,
+#      the status bar, and the panel's close mark from the terminal: the
+#      editor still;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
 #      once more, and the answer deletes the file);
 #   6. closing an inactive terminal tab: the terminal's input line;
@@ -113,6 +115,30 @@ wait_for 30 test -e "$PROJECT/fresh.tvk" || fail "the new-file row did not creat
 shot 4f-created
 typed "created4"
 expect_saved alpha2.tvk 'created4' "after the new-file row the typed text did not reach the editor"
+
+step "4g. clicks on the tool bar, the bottom panel and the status bar leave the keys in the editor"
+xdotool mousemove --window "$WID" 1149 20 click 1   # the tool bar's save
+sleep 0.5
+typed "tool4"
+xdotool mousemove --window "$WID" 350 614 click 1   # the bottom panel's output tab
+sleep 0.5
+typed "tab4"
+xdotool mousemove --window "$WID" 700 787 click 1   # the status bar
+sleep 0.5
+typed "bar4"
+shot 4g-clicks
+expect_saved alpha2.tvk 'tool4tab4bar4' "after clicks outside the editor the typed text did not reach it"
+# The terminal has the keys when the panel's close mark hides it.
+xdotool mousemove --window "$WID" 265 614 click 1
+sleep 0.3
+xdotool mousemove --window "$WID" 600 700 click 1
+sleep 0.3
+xdotool mousemove --window "$WID" 1268 614 click 1
+sleep 0.5
+typed "closed4"
+expect_saved alpha2.tvk 'closed4' "after the bottom panel closed from the terminal the typed text did not reach the editor"
+xdotool key ctrl+grave
+sleep 0.5
 
 step "5. the delete question gives the focus back to the explorer"
 # A click on the file's row opens it and leaves the focus in the tree.

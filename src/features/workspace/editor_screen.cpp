@@ -183,8 +183,10 @@ void EditorScreen::buildBars()
 {
     m_unfinishedWorkspace = new QWidget(m_pages);
     m_unfinishedWorkspace->setObjectName(QStringLiteral("workspace"));
-    // Takes the focus while nothing else has it, so the keys work at once.
-    m_unfinishedWorkspace->setFocusPolicy(Qt::ClickFocus);
+    // Takes the focus while nothing else has it, so the keys work at once;
+    // never on a click, which would take the keys from the editor whenever a
+    // button, a tab or the status bar is clicked.
+    m_unfinishedWorkspace->setFocusPolicy(Qt::NoFocus);
     m_toolBar = new EditorToolBar(m_services.theme, *m_commands, m_unfinishedWorkspace);
     m_menuBar = new IdeMenuBar(m_services.theme, *m_commands, m_unfinishedWorkspace);
     m_statusBar = new EditorStatusBar(m_services.theme, m_unfinishedWorkspace);
@@ -525,6 +527,25 @@ void EditorScreen::focusEditor()
         return;
     m_codeEditor->setFocus(Qt::OtherFocusReason);
     QTimer::singleShot(0, m_codeEditor, [editor = m_codeEditor] { editor->ensureCursorVisible(); });
+}
+
+// Keys typed in a part of the workspace that goes away go on in the editor,
+// or in the workspace while no file is shown.
+void EditorScreen::setPartVisible(QWidget *part, bool visible)
+{
+    QWidget *focus = window()->focusWidget();
+    const bool hadFocus = !visible && focus && (focus == part || part->isAncestorOf(focus));
+    part->setVisible(visible);
+    if (hadFocus)
+        giveKeysToEditor();
+}
+
+void EditorScreen::giveKeysToEditor()
+{
+    if (m_codeEditor)
+        focusEditor();
+    else
+        m_workspace->setFocus(Qt::OtherFocusReason);
 }
 
 // The status bar shows where the caret of the shown file is; with no file
@@ -1002,7 +1023,7 @@ void EditorScreen::updateBottomPanel()
 void EditorScreen::setShowBottomPanel(bool show)
 {
     m_showBottomPanel = show;
-    m_bottomPanel->setVisible(show);
+    setPartVisible(m_bottomPanel, show);
     m_toolBar->setTerminalVisible(show);
     m_statusBar->setTerminalVisible(show);
     m_commands->setChecked(QStringLiteral("terminal"), show);
@@ -1076,24 +1097,15 @@ void EditorScreen::onDebugStateChanged()
     updateCommandState();
     if (!m_workspace)
         return;
-    // The session's views and the console's input line close with it: keys
-    // typed in one of them go on in the editor.
-    const bool focusCloses = state == DebugState::idle && debugViewHasFocus();
+    // The console's input line closes with the session, as its views do.
+    const bool inputCloses = state == DebugState::idle && window()->focusWidget() == m_debugConsole->inputField();
     if (state != DebugState::idle)
         ensureDebugPanel();
     if (m_debugPanel)
-        m_debugPanel->setVisible(state != DebugState::idle);
+        setPartVisible(m_debugPanel, state != DebugState::idle);
     m_toolBar->setDebugState(state != DebugState::idle, state == DebugState::stopped);
-    if (focusCloses && m_codeEditor)
-        focusEditor();
-    else if (focusCloses)
-        m_workspace->setFocus(Qt::OtherFocusReason);
-}
-
-bool EditorScreen::debugViewHasFocus() const
-{
-    QWidget *focus = window()->focusWidget();
-    return focus && ((m_debugPanel && m_debugPanel->isAncestorOf(focus)) || focus == m_debugConsole->inputField());
+    if (inputCloses)
+        giveKeysToEditor();
 }
 
 // Breakpoints are kept per project: another project brings its own, and a

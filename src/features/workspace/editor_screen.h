@@ -98,6 +98,8 @@ private:
     void dropEditor(CodeEditor *editor);
     void takeFocusIfNobodyHasIt();
     void focusEditor();
+    void giveKeysToEditor();
+    void setPartVisible(QWidget *part, bool visible);
     void showCaretPosition();
     void applyTheme();
 
@@ -153,7 +155,6 @@ private:
     void showDebugLocation(const QString &path, int line);
     void showDebugConsole();
     void onDebugStateChanged();
-    bool debugViewHasFocus() const;
     void followProjectForBreakpoints();
 
     AppServices m_services;
