@@ -81,6 +81,7 @@ private slots:
     void goToLine_data();
     void goToLine();
     void goToLineStartsWithCurrentLine();
+    void goToLineBringsAFarLineToTheMiddle();
     void lineCommentSelectsTheBlock();
 
 private:
@@ -810,6 +811,28 @@ void TstEditorScreen::goToLineStartsWithCurrentLine()
     QTRY_VERIFY(!f->openDialog<GoToLineDialog>());
     QCOMPARE(f->controller().selectionBase(), 5);
     QCOMPARE(f->controller().selectionExtent(), 5);
+}
+
+void TstEditorScreen::goToLineBringsAFarLineToTheMiddle()
+{
+    f->openTab(QStringLiteral("a.tvk"));
+    QStringList lines;
+    for (int i = 1; i <= 2000; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    f->controller().setValue(lines.join(u'\n'), 0, 0);
+    f->focusEditor();
+    for (const int line : {1500, 20}) {
+        f->screen->showGoToLineDialog();
+        QTRY_VERIFY(f->openDialog<GoToLineDialog>());
+        QLineEdit *field = f->openDialog<GoToLineDialog>()->field();
+        field->setText(QString::number(line));
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY(!f->openDialog<GoToLineDialog>());
+        QCOMPARE(f->controller().selectionBase(), f->controller().lineStart(line));
+        const int height = f->editor()->viewport()->height();
+        QTRY_VERIFY2(f->editor()->cursorRect().top() > height / 4 && f->editor()->cursorRect().bottom() < height * 3 / 4,
+                     qPrintable(QStringLiteral("line %1 at %2 of %3 px").arg(line).arg(f->editor()->cursorRect().top()).arg(height)));
+    }
 }
 
 void TstEditorScreen::lineCommentSelectsTheBlock()

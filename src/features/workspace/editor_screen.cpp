@@ -864,8 +864,11 @@ void EditorScreen::showGoToLineDialog()
                                  return;
                              const int offset = self->m_editorController->lineStart(*line);
                              self->m_editorController->setSelection(offset, offset);
-                             if (self->m_codeEditor)
-                                 self->m_codeEditor->setFocus(Qt::OtherFocusReason);
+                             if (!self->m_codeEditor)
+                                 return;
+                             // A line out of view comes to the middle, not to an edge.
+                             self->m_codeEditor->ensureLineVisible(*line - 1);
+                             self->m_codeEditor->setFocus(Qt::OtherFocusReason);
                          });
 }
 
