@@ -4,7 +4,8 @@
 #      the debug console and in the terminal (screenshots show the Nepali
 #      sentence that names `tarvik` and says how to install it);
 #   2. a clean F7 fills the output tab with the sentence that the file has
-#      no errors instead of the grey placeholder.
+#      no errors instead of the grey placeholder;
+#   3. so does a run that prints nothing in the debug console: the program ran.
 #
 # usage: messages_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -41,5 +42,12 @@ sleep 1
 shot 2-clean-f7
 # The output text is light grey (D4D4D4); the placeholder is a darker grey.
 (($(colour_count 2-clean-f7 D4D4D4 $CONSOLE 20) > 100)) || fail "a clean F7 showed no text in the output tab"
+
+step "3. a run that prints nothing"
+xdotool key F5
+wait_for 100 grep -qx 'run' "$FAKE_TARVIK_LOG" || fail "F5 did not start the program"
+sleep 1
+shot 3-silent-f5
+(($(colour_count 3-silent-f5 D4D4D4 $CONSOLE 20) > 100)) || fail "a run that printed nothing showed no text in the debug console"
 
 echo "PASS: the messages are shown"

@@ -209,6 +209,19 @@ private slots:
         QVERIFY(f->screen->m_bottomPanel->outputConsole()->textView()->toPlainText().contains(noErrors));
     }
 
+    void silentRunSaysItRan()
+    {
+        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("quiet.tvk")), "लेख(१)\n"));
+        f->openTab(QStringLiteral("quiet.tvk"));
+        QTest::keyClick(workspace(), Qt::Key_F5);
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+        const QString ran = QStringLiteral("quiet.tvk चल्यो, तर यसले केही पनि लेखेन।");
+        QCOMPARE(f->screen->m_runLog->outputText(), ran);
+        QCOMPARE(f->screen->m_runLog->errorText(), QString());
+        settle(f->screen->m_bottomPanel->debugConsole());
+        QVERIFY(f->screen->m_bottomPanel->debugConsole()->textView()->toPlainText().contains(ran));
+    }
+
     void missingCompilerIsReported()
     {
         QTemporaryDir empty;

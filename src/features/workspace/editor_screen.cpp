@@ -902,6 +902,13 @@ QString noErrorsText(const QString &path)
     return paths::fileName(path) + QStringLiteral(" मा कुनै त्रुटि भेटिएन।");
 }
 
+// A program that ran to its end without printing anything: the debug console
+// says so instead of asking for a run once more.
+QString noOutputText(const QString &path)
+{
+    return paths::fileName(path) + QStringLiteral(" चल्यो, तर यसले केही पनि लेखेन।");
+}
+
 } // namespace
 
 // The active file when it is a Tarvik source; otherwise nothing, with the
@@ -956,8 +963,10 @@ void EditorScreen::runCode()
     setShowBottomPanel(true);
     updateBottomPanel();
     saveFile();
-    m_runJob = CompilerService::startRun(*path, *m_runLog, this, [this] {
+    m_runJob = CompilerService::startRun(*path, *m_runLog, this, [this, source = *path] {
         m_isRunning = false;
+        if (m_runLog->isEmpty())
+            m_runLog->setText(noOutputText(source), QString());
         m_bottomTab = BottomPanelTab::debugConsole;
         setShowBottomPanel(true);
         updateBottomPanel();
