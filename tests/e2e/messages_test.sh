@@ -33,21 +33,23 @@ shot 1b-ctrl-f5-without-tarvik
 kill "$IDE_PID"
 wait "$IDE_PID" 2>/dev/null
 
+# Presses KEY, waits for the fake tarvik's VERB, and expects text, not the
+# placeholder, in the bottom panel: its text is light grey (D4D4D4), the
+# placeholder a darker grey.
+expect_text_after() {
+  xdotool key "$1"
+  wait_for 100 grep -qx "$2" "$FAKE_TARVIK_LOG" || fail "$1 did not start tarvik $2"
+  sleep 1
+  shot "$3"
+  (($(colour_count "$3" D4D4D4 $CONSOLE 20) > 100)) || fail "$4"
+}
+
 step "2. a clean F7"
 PATH="$FAKE_BIN:$PATH" start_ide "$PROJECT"
 quick_open "clean"
-xdotool key F7
-wait_for 100 grep -qx 'build' "$FAKE_TARVIK_LOG" || fail "F7 did not start the compiler"
-sleep 1
-shot 2-clean-f7
-# The output text is light grey (D4D4D4); the placeholder is a darker grey.
-(($(colour_count 2-clean-f7 D4D4D4 $CONSOLE 20) > 100)) || fail "a clean F7 showed no text in the output tab"
+expect_text_after F7 build 2-clean-f7 "a clean F7 showed no text in the output tab"
 
 step "3. a run that prints nothing"
-xdotool key F5
-wait_for 100 grep -qx 'run' "$FAKE_TARVIK_LOG" || fail "F5 did not start the program"
-sleep 1
-shot 3-silent-f5
-(($(colour_count 3-silent-f5 D4D4D4 $CONSOLE 20) > 100)) || fail "a run that printed nothing showed no text in the debug console"
+expect_text_after F5 run 3-silent-f5 "a run that printed nothing showed no text in the debug console"
 
 echo "PASS: the messages are shown"

@@ -196,30 +196,32 @@ private slots:
         QCOMPARE(f->screen->m_compileLog->outputText(), QStringLiteral("slow done"));
     }
 
-    void cleanCompileSaysThereAreNoErrors()
+    // A job that printed nothing says what happened instead of showing its
+    // placeholder again.
+    void quietJobSaysWhatHappened_data()
     {
-        QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("clean.tvk")), "लेख(१)\n"));
-        f->openTab(QStringLiteral("clean.tvk"));
-        QTest::keyClick(workspace(), Qt::Key_F7);
-        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling; }, 10000));
-        const QString noErrors = QStringLiteral("clean.tvk मा कुनै त्रुटि भेटिएन।");
-        QCOMPARE(f->screen->m_compileLog->outputText(), noErrors);
-        QCOMPARE(f->screen->m_compileLog->errorText(), QString());
-        settle(f->screen->m_bottomPanel->outputConsole());
-        QVERIFY(f->screen->m_bottomPanel->outputConsole()->textView()->toPlainText().contains(noErrors));
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("said");
+
+        QTest::newRow("clean compile") << int(Qt::Key_F7) << "quiet.tvk मा कुनै त्रुटि भेटिएन।";
+        QTest::newRow("silent run") << int(Qt::Key_F5) << "quiet.tvk चल्यो, तर यसले केही पनि लेखेन।";
     }
 
-    void silentRunSaysItRan()
+    void quietJobSaysWhatHappened()
     {
+        QFETCH(int, key);
+        QFETCH(QString, said);
         QVERIFY(fake_compiler::writeFile(f->path(QStringLiteral("quiet.tvk")), "लेख(१)\n"));
         f->openTab(QStringLiteral("quiet.tvk"));
-        QTest::keyClick(workspace(), Qt::Key_F5);
-        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
-        const QString ran = QStringLiteral("quiet.tvk चल्यो, तर यसले केही पनि लेखेन।");
-        QCOMPARE(f->screen->m_runLog->outputText(), ran);
-        QCOMPARE(f->screen->m_runLog->errorText(), QString());
-        settle(f->screen->m_bottomPanel->debugConsole());
-        QVERIFY(f->screen->m_bottomPanel->debugConsole()->textView()->toPlainText().contains(ran));
+        QTest::keyClick(workspace(), Qt::Key(key));
+        QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isCompiling && !f->screen->m_isRunning; }, 10000));
+        const bool run = key == Qt::Key_F5;
+        const ConsoleLog *log = run ? f->screen->m_runLog : f->screen->m_compileLog;
+        QCOMPARE(log->outputText(), said);
+        QCOMPARE(log->errorText(), QString());
+        ConsoleView *console = run ? f->screen->m_bottomPanel->debugConsole() : f->screen->m_bottomPanel->outputConsole();
+        settle(console);
+        QVERIFY(console->textView()->toPlainText().contains(said));
     }
 
     void missingCompilerIsReported()
