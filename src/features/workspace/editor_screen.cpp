@@ -512,10 +512,7 @@ void EditorScreen::showEvent(QShowEvent *event)
         QWidget *focus = QApplication::focusWidget();
         if (!isVisible() || !m_services.project.rootPath() || (focus && isAncestorOf(focus) && focus->isVisible()))
             return;
-        if (m_codeEditor)
-            focusEditor();
-        else
-            m_workspace->setFocus(Qt::OtherFocusReason);
+        giveKeysToEditor();
     });
 }
 
@@ -529,8 +526,7 @@ void EditorScreen::focusEditor()
     QTimer::singleShot(0, m_codeEditor, [editor = m_codeEditor] { editor->ensureCursorVisible(); });
 }
 
-// Keys typed in a part of the workspace that goes away go on in the editor,
-// or in the workspace while no file is shown.
+// Keys typed in a part of the workspace that goes away go on in the editor.
 void EditorScreen::setPartVisible(QWidget *part, bool visible)
 {
     QWidget *focus = window()->focusWidget();
@@ -540,6 +536,7 @@ void EditorScreen::setPartVisible(QWidget *part, bool visible)
         giveKeysToEditor();
 }
 
+// The editor, or the workspace while no file is shown.
 void EditorScreen::giveKeysToEditor()
 {
     if (m_codeEditor)
