@@ -81,13 +81,16 @@ start_ide() {
   launch_ide "$@"
   # Rarely a fresh X server stops answering before the IDE connects (the
   # server of the test before, on the same display number, going away late):
-  # the test goes on with a new server, once.
-  if ! has_main_window && ! kill -0 "$IDE_PID" 2>/dev/null && grep -q 'could not connect to display' "$WORK/ide.log"; then
+  # the test goes on with a new server, a second after, at most three times.
+  local attempt
+  for attempt in 1 2 3; do
+    has_main_window || kill -0 "$IDE_PID" 2>/dev/null || ! grep -q 'could not connect to display' "$WORK/ide.log" && break
     kill "$XVFB_PID" 2>/dev/null
     wait "$XVFB_PID" 2>/dev/null
+    sleep 1
     start_x_server
     launch_ide "$@"
-  fi
+  done
   has_main_window || fail "the IDE window did not appear"
   WID=$(main_window)
   sleep 1
