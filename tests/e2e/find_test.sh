@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Find and replace in a large file in the real window: a word far down a file
 # of 60,000 lines is found from the find field and Enter, the typed letter
-# takes its place; a click on "सबै बदल" changes every one of 60,000 matches,
+# takes its place; the bar opened again takes a new word in place of the
+# previous one; a click on "सबै बदल" changes every one of 60,000 matches,
 # Escape then still closes the bar, and one Ctrl+Z brings them all back.
 #
 # usage: find_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
@@ -36,9 +37,10 @@ wait_for 100 cmp -s "$PROJECT/big.tvk" "$WORK/expected-found.tvk" \
 shot 3-typed-over
 
 step "replace all 60,000 matches, then undo them in one step"
+# The bar opens again with the previous query selected: the typed word
+# takes its place.
 xdotool key ctrl+h
 sleep 0.5
-keys ctrl+a
 typed "total"
 xdotool key Tab
 typed "sum"

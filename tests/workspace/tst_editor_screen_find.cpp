@@ -38,6 +38,7 @@ private slots:
     void replaceAllOverLines();
     void replaceAllChangesALongLineOnce();
     void closingClearsMarksAndFocusesEditor();
+    void typingInTheReopenedBarStartsANewQuery();
     void clickedButtonLeavesTheKeysInTheBar_data();
     void clickedButtonLeavesTheKeysInTheBar();
 
@@ -346,6 +347,23 @@ void TstEditorScreenFind::closingClearsMarksAndFocusesEditor()
     QCOMPARE(bar()->findText(), QStringLiteral("abc"));
     QCOMPARE(selection(), qMakePair(0, 3));
     QCOMPARE(counter(), QStringLiteral("1/2"));
+}
+
+// The previous query is kept but selected, so that a new word typed at once
+// takes its place instead of being added to its end.
+void TstEditorScreenFind::typingInTheReopenedBarStartsANewQuery()
+{
+    openWith(QStringLiteral("abc xyz"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("abc"));
+    QTest::keyClick(bar()->findField(), Qt::Key_Escape);
+    QTRY_VERIFY(f->editor()->hasFocus());
+
+    QTest::keyClick(f->editor(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->findField()->hasFocus());
+    QCOMPARE(bar()->findField()->selectedText(), QStringLiteral("abc"));
+    QTest::keyClicks(bar()->findField(), QStringLiteral("xyz"));
+    QCOMPARE(bar()->findText(), QStringLiteral("xyz"));
+    QCOMPARE(selection(), qMakePair(4, 7));
 }
 
 void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar_data()

@@ -134,9 +134,12 @@ void FindBar::setState(bool replaceMode, int matchIndex, int matchCount, bool co
     applyStateColors();
 }
 
+// The previous query is selected: typing starts a new one, while Enter or F3
+// searches for it again.
 void FindBar::focusFindField()
 {
     m_findField->setFocus(Qt::OtherFocusReason);
+    m_findField->selectAll();
 }
 
 void FindBar::applyTheme()
