@@ -15,6 +15,6 @@ int main(int argc, char *argv[])
     TarvikDesktopIDE window;
     QTextStream errors(stderr);
     command_line::openStartupProject(QApplication::arguments(), window.services().project, errors);
-    window.show();
+    window.showFittingTheScreen();
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include "features/project/recent_projects_service.h"
 
 #include <QCloseEvent>
+#include <QScreen>
 #include <QTimer>
 
 TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
@@ -21,7 +22,7 @@ TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
     , m_navigator(new Navigator(this))
 {
     setWindowTitle(QStringLiteral("तार्विक IDE"));
-    resize(1280, 800);
+    resize(usualSize);
     // The screens never set the window's size; below this nothing fits at all.
     setMinimumSize(480, 360);
 
@@ -35,6 +36,21 @@ TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
     new ZoomShortcuts(*m_zoom, m_editorScreen);
     m_navigator->push(m_editorScreen);
     setCentralWidget(m_navigator);
+}
+
+// A small laptop screen, or a large display scale, has less room than the
+// usual size: the window then fills the screen instead of reaching past its
+// edge, where the status bar and the bottom panel could not be seen.
+void TarvikDesktopIDE::showFittingTheScreen()
+{
+    const QSize room = screen()->availableGeometry().size();
+    const QSize roomForTheFrame(0, titleBarAllowance);
+    if (usualSize.boundedTo(room - roomForTheFrame) == usualSize) {
+        show();
+        return;
+    }
+    resize(usualSize.boundedTo(room));
+    showMaximized();
 }
 
 TarvikDesktopIDE::~TarvikDesktopIDE()

@@ -21,6 +21,10 @@ public:
     explicit TarvikDesktopIDE(QWidget *parent = nullptr);
     ~TarvikDesktopIDE() override;
 
+    // Shows the window at its usual size, or maximized where the screen is
+    // smaller than that.
+    void showFittingTheScreen();
+
     AppServices services();
     Navigator &navigator() { return *m_navigator; }
 
@@ -28,6 +32,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    static constexpr QSize usualSize{1280, 800};
+    // The height a window manager's title bar may add above the window.
+    static constexpr int titleBarAllowance = 40;
+
     ZoomController *m_zoom;
     RecentProjectsService *m_recentProjects;
     ProjectService *m_projectService;

@@ -59,9 +59,13 @@ wait_for() {
 }
 
 # --- an X server of our own ---
+# A test may set SCREEN_SIZE before sourcing this file.
+SCREEN_SIZE=${SCREEN_SIZE:-1280x800}
+SCREEN_WIDTH=${SCREEN_SIZE%x*}
+SCREEN_HEIGHT=${SCREEN_SIZE#*x}
 start_x_server() {
   exec 3>"$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${SCREEN_SIZE}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   exec 3>&-
   wait_for 100 test -s "$WORK/display" || skip "no X server could be started: $(tail -3 "$WORK/xvfb.log")"
@@ -140,11 +144,11 @@ geometry() {
   echo "$X $Y $WIDTH $HEIGHT"
 }
 
-# Fails unless the window lies wholly on the 1280x800 screen.
+# Fails unless the window lies wholly on the screen.
 expect_on_screen() {
   local x y w h
   read -r x y w h <<<"$(geometry "$1")"
-  ((x >= 0 && y >= 0 && x + w <= 1280 && y + h <= 800)) \
+  ((x >= 0 && y >= 0 && x + w <= SCREEN_WIDTH && y + h <= SCREEN_HEIGHT)) \
     || fail "$2 is not wholly on the screen: ${w}x${h} at $x,$y"
 }
 
