@@ -2,7 +2,9 @@
 # On a screen smaller than the window's usual 1280x800 (a small laptop, or a
 # large display scale) the window fills the screen instead of reaching past
 # its edges: the tool bar's run button at the right and the status bar at the
-# bottom can be seen and clicked, and dialogs lie wholly on the screen.
+# bottom can be seen and clicked, and dialogs lie wholly on the screen. In a
+# window half as wide, as beside a tutorial, the find bar puts its replace
+# row on a second line, where "सबै बदल" shows its whole text and works.
 #
 # usage: small_screen_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 SCREEN_SIZE=1024x600
@@ -10,7 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 PROJECT="$WORK/project"
 mkdir -p "$PROJECT"
-printf 'लेख("नमस्ते")\n' >"$PROJECT/hello.tvk"
+printf 'लेख("hello")\n' >"$PROJECT/hello.tvk"
 export PATH="$FAKE_BIN:$PATH"
 start_ide "$PROJECT"
 quick_open "hello"
@@ -35,4 +37,24 @@ sleep 0.5
 expect_on_screen "$(other_windows | head -1)" "the go to line dialog"
 shot 3-go-to-line
 xdotool key Escape
-echo "PASS: the window fits a small screen"
+wait_for 30 has_no_other_window || fail "Escape did not close go to line"
+
+step "half as wide: the replace row on a second line, and replace-all works"
+xdotool windowsize "$WID" 600 "$SCREEN_HEIGHT"
+sleep 1
+xdotool key ctrl+h
+sleep 0.5
+typed "hello"
+xdotool key Tab
+typed "bye"
+sleep 0.5
+shot 4-narrow-replace
+# The second line of the bar: "सबै बदल" is the last button, its whole text
+# drawn in white between x 470 and 540 (cut, only a sliver of it was).
+(($(colour_count 4-narrow-replace FFFFFF 430 103 150 20 60) > 40)) || fail "the replace row's buttons are not on a second line"
+xdotool mousemove --window "$WID" 505 113 click 1
+sleep 0.5
+xdotool key Escape ctrl+s
+wait_for 50 grep -q 'bye' "$PROJECT/hello.tvk" || fail "\"सबै बदल\" on the second line did not replace (file: $(cat "$PROJECT/hello.tvk"))"
+shot 5-replaced
+echo "PASS: the window fits a small screen and a narrow window"

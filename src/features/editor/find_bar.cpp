@@ -10,10 +10,14 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr QRgb counterGrey = 0xFF9E9E9E;
+constexpr int findFieldWidth = 200;
+constexpr int replaceFieldWidth = 160;
+constexpr int narrowestField = 60;
 
 } // namespace
 
@@ -39,16 +43,20 @@ FindBar::FindBar(Theme &theme, QWidget *parent)
     setFocusPolicy(Qt::ClickFocus);
     setFocusProxy(m_findField);
 
-    auto *row = new QHBoxLayout(this);
-    row->addWidget(m_searchIcon);
-    row->addWidget(m_findField);
-    row->addWidget(m_counter);
-    row->addWidget(m_previous);
-    row->addWidget(m_next);
-    row->addWidget(m_toggleReplace);
-    row->addWidget(m_replaceRow);
-    row->addStretch();
-    row->addWidget(m_close);
+    auto *lines = new QVBoxLayout(this);
+    m_firstLine = new QHBoxLayout;
+    m_firstLine->addWidget(m_searchIcon);
+    m_firstLine->addWidget(m_findField, 1);
+    m_firstLine->addWidget(m_counter);
+    m_firstLine->addWidget(m_previous);
+    m_firstLine->addWidget(m_next);
+    m_firstLine->addWidget(m_toggleReplace);
+    m_firstLine->addWidget(m_replaceRow);
+    m_firstLine->addStretch();
+    m_firstLine->addWidget(m_close);
+    m_secondLine = new QHBoxLayout;
+    lines->addLayout(m_firstLine);
+    lines->addLayout(m_secondLine);
 
     connect(m_findField, &QLineEdit::textChanged, this, &FindBar::queryChanged);
     connect(m_previous, &QToolButton::clicked, this, &FindBar::previousRequested);
@@ -91,9 +99,10 @@ QWidget *FindBar::buildReplaceRow()
     auto *row = new QHBoxLayout(replaceRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_swapIcon);
-    row->addWidget(m_replaceField);
+    row->addWidget(m_replaceField, 1);
     row->addWidget(m_replace);
     row->addWidget(m_replaceAll);
+    row->addStretch();
     return replaceRow;
 }
 
@@ -158,17 +167,55 @@ void FindBar::applyTheme()
         field->setFont(m_theme.uiFont(12));
         field->setStyleSheet(QStringLiteral("QLineEdit { color: white; border: none; background: transparent; }"));
     }
-    m_findField->setFixedWidth(m_theme.px(200));
-    m_replaceField->setFixedWidth(m_theme.px(160));
     m_counter->setFont(m_theme.uiFont(11));
     for (QPushButton *button : {m_replace, m_replaceAll})
         button->setFont(m_theme.uiFont(12));
     layout()->setContentsMargins(m_theme.px(8), m_theme.px(4), m_theme.px(8), m_theme.px(4));
-    layout()->setSpacing(m_theme.px(6));
-    m_replaceRow->layout()->setSpacing(m_theme.px(6));
+    for (QLayout *row : {layout(), static_cast<QLayout *>(m_firstLine), static_cast<QLayout *>(m_secondLine),
+                         m_replaceRow->layout()})
+        row->setSpacing(m_theme.px(6));
     setStyleSheet(QStringLiteral("#findBar { background: %1; border-bottom: 1px solid %2; }")
                       .arg(colors::css(colors::panel), colors::css(colors::divider)));
     applyStateColors();
+    placeReplaceRow();
+}
+
+void FindBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeReplaceRow();
+}
+
+// The width that shows the whole bar on one line, each field at full width.
+int FindBar::oneLineWidth() const
+{
+    const QList<QWidget *> parts{m_searchIcon, m_counter, m_previous,   m_next,
+                                 m_toggleReplace, m_swapIcon, m_replace, m_replaceAll, m_close};
+    int width = m_theme.px(findFieldWidth) + m_theme.px(replaceFieldWidth);
+    for (QWidget *part : parts)
+        width += part->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    // A gap between each two of the parts, the fields among them.
+    return width + int(parts.size() + 2) * m_theme.px(6) + margins.left() + margins.right();
+}
+
+// Where one line would cut the replace buttons' texts, the replace row goes
+// to a second line and the fields give up width before anything else does.
+void FindBar::placeReplaceRow()
+{
+    const bool oneLine = width() >= oneLineWidth();
+    m_findField->setMinimumWidth(m_theme.px(oneLine ? findFieldWidth : narrowestField));
+    m_findField->setMaximumWidth(m_theme.px(findFieldWidth));
+    m_replaceField->setMinimumWidth(m_theme.px(oneLine ? replaceFieldWidth : narrowestField));
+    m_replaceField->setMaximumWidth(m_theme.px(replaceFieldWidth));
+    QHBoxLayout *target = oneLine ? m_firstLine : m_secondLine;
+    if (target->indexOf(m_replaceRow) >= 0)
+        return;
+    (oneLine ? m_secondLine : m_firstLine)->removeWidget(m_replaceRow);
+    if (oneLine)
+        target->insertWidget(target->indexOf(m_toggleReplace) + 1, m_replaceRow);
+    else
+        target->addWidget(m_replaceRow, 1);
 }
 
 void FindBar::applyStateColors()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,9 @@ signals:
     void toggleReplaceRequested();
     void closeRequested();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QToolButton *addIconButton(char16_t icon, const QString &tooltip);
     QWidget *buildReplaceRow();
@@ -45,6 +49,8 @@ private:
     void applyTheme();
     void applyStateColors();
     void setGlyph(QToolButton *button, const QColor &color);
+    int oneLineWidth() const;
+    void placeReplaceRow();
 
     Theme &m_theme;
     bool m_replaceMode = false;
@@ -56,6 +62,8 @@ private:
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
     QToolButton *m_toggleReplace = nullptr;
+    QHBoxLayout *m_firstLine = nullptr;
+    QHBoxLayout *m_secondLine = nullptr;
     QWidget *m_replaceRow = nullptr;
     QLabel *m_swapIcon = nullptr;
     QLineEdit *m_replaceField = nullptr;
