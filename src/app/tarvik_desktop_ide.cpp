@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
@@ -38,18 +39,22 @@ TarvikDesktopIDE::TarvikDesktopIDE(QWidget *parent)
     setCentralWidget(m_navigator);
 }
 
-// A small laptop screen, or a large display scale, has less room than the
-// usual size: the window then fills the screen instead of reaching past its
-// edge, where the status bar and the bottom panel could not be seen.
+// The window opens in the middle of the screen, title bar included, so that
+// no part of it lies under a task bar. A small laptop screen, or a large
+// display scale, has less room than the usual size: the window then fills the
+// screen instead of reaching past its edge, where the status bar and the
+// bottom panel could not be seen.
 void TarvikDesktopIDE::showFittingTheScreen()
 {
-    const QSize room = screen()->availableGeometry().size();
-    const QSize roomForTheFrame(0, titleBarAllowance);
-    if (usualSize.boundedTo(room - roomForTheFrame) == usualSize) {
+    const QRect room = screen()->availableGeometry();
+    const QSize withFrame = usualSize + QSize(0, titleBarAllowance);
+    if (withFrame.boundedTo(room.size()) == withFrame) {
+        // For a window, move() places the frame's top-left corner.
+        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, withFrame, room).topLeft());
         show();
         return;
     }
-    resize(usualSize.boundedTo(room));
+    resize(usualSize.boundedTo(room.size()));
     showMaximized();
 }
 
