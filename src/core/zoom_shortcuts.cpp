@@ -9,12 +9,16 @@
 
 namespace {
 
-void bind(QWidget *home, QKeyCombination keys, std::function<void()> action)
+// One key press can match several of these bindings: X11 offers Ctrl+Shift+=
+// as Ctrl+Shift++ and as Ctrl++ too. Qt then calls the press ambiguous and
+// hands it to one of them, which zooms like any of the others would.
+void bind(QWidget *home, QKeyCombination keys, const std::function<void()> &action)
 {
     auto *shortcut = new QShortcut(QKeySequence(keys), home);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     shortcut->setAutoRepeat(true);
-    QObject::connect(shortcut, &QShortcut::activated, home, std::move(action));
+    QObject::connect(shortcut, &QShortcut::activated, home, action);
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, home, action);
 }
 
 bool isKeypadZoomKey(const QKeyEvent &key)

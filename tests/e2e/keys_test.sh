@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keys that must do what the menus say, in a real window:
 #   1. Ctrl + keypad + zooms in, also while the editor has the focus, and
-#      types nothing into the file; Ctrl + keypad - zooms out again;
+#      types nothing into the file; Ctrl + keypad - zooms out again; so do
+#      Ctrl+Shift+= (Ctrl and the main "+") and Ctrl+-;
 #   2. Ctrl+Y redoes what Ctrl+Z undid;
 #   3. the view menu's "टर्मिनल" item shows its check mark while the panel is shown;
 #   4. the status bar's "Ln, Col" follows the tab that is shown.
@@ -34,6 +35,15 @@ xdotool key ctrl+KP_Subtract
 sleep 1
 shot 1b-keypad-minus
 divider_at 1b-keypad-minus 220 || fail "Ctrl + keypad - did not zoom out"
+# Ctrl and the "+" of the main keys, which needs Shift on most layouts.
+xdotool key ctrl+shift+equal
+sleep 1
+shot 1c-ctrl-shift-equal
+divider_at 1c-ctrl-shift-equal 242 || fail "Ctrl+Shift+= did not zoom in"
+xdotool key ctrl+minus
+sleep 1
+shot 1d-ctrl-minus
+divider_at 1d-ctrl-minus 220 || fail "Ctrl+- did not zoom out"
 
 step "2. Ctrl+Y redoes"
 xdotool key ctrl+End
