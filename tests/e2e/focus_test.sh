@@ -16,7 +16,8 @@
 #      once more, and the answer deletes the file);
 #   6. closing an inactive terminal tab: the terminal's input line;
 #   7. home through the discard question: the welcome screen, where Ctrl+=,
-#      Ctrl+O (the folder picker, closed with Escape) and Ctrl+Shift+N work.
+#      Ctrl+O (the folder picker, closed with Escape) and Ctrl+Shift+N work;
+#   8. home again: Tab reaches a recent project's tile and Enter opens it.
 #
 # usage: focus_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -195,5 +196,19 @@ typed "after-home"
 xdotool key Return
 wait_for 50 test -d "$HOME/TarvikProjects/after-home" || fail "Ctrl+Shift+N and the typed name did not create the project"
 shot 7e-new-project-opened
+
+step "8. home again: Tab reaches a recent project and Enter opens it"
+xdotool mousemove --window "$WID" 37 88 click 1
+sleep 1
+# The sidebar's four entries, the two buttons, the newest project's tile and
+# its remove button, then the tile of the project before it.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+shot 8a-tile-focused
+xdotool key Return
+sleep 1
+quick_open "beta"
+typed "reopened"
+expect_saved beta.tvk 'reopened' "Tab and Enter on the recent project did not open it"
+shot 8b-reopened
 
 echo "PASS: the focus follows what the user did"

@@ -35,6 +35,9 @@ private slots:
     void sevenRecentProjectsShowTheNewestFive();
     void removingATileShowsTheSixth();
     void clickingATileOpensItsProject();
+    void tabAndAKeyOpenATile_data();
+    void tabAndAKeyOpenATile();
+    void tabAndEnterChooseASidebarEntry();
     void tileName_data();
     void tileName();
     void forwardSlashPathShowsItsLastFolder();
@@ -156,6 +159,38 @@ void TstWelcomeScreen::clickingATileOpensItsProject()
     QTest::mouseClick(tile->openArea(), Qt::LeftButton, {}, QPoint(20, tile->openArea()->height() / 2));
     QTRY_COMPARE(m_project->rootPath(), std::optional<QString>(older));
     QTRY_COMPARE(m_recent->paths().first(), older);
+}
+
+void TstWelcomeScreen::tabAndAKeyOpenATile_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void TstWelcomeScreen::tabAndAKeyOpenATile()
+{
+    QFETCH(int, key);
+    const QString older = makeFolder(QStringLiteral("older"));
+    m_recent->add(older);
+    m_recent->add(makeFolder(QStringLiteral("newer")));
+    QWidget *openArea = m_welcome->recentTiles().at(1)->openArea();
+    QCOMPARE(openArea->focusPolicy(), Qt::TabFocus);
+    openArea->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(openArea, Qt::Key_A);
+    QCOMPARE(m_project->rootPath(), std::nullopt);
+    QTest::keyClick(openArea, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QTRY_COMPARE(m_project->rootPath(), std::optional<QString>(older));
+}
+
+void TstWelcomeScreen::tabAndEnterChooseASidebarEntry()
+{
+    detail::SidebarItem *newProject = m_welcome->sidebarItems().at(1);
+    QCOMPARE(newProject->focusPolicy(), Qt::TabFocus);
+    newProject->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newProject, Qt::Key_Return);
+    QVERIFY(qobject_cast<NewProjectScreen *>(m_navigator->currentWidget()));
 }
 
 void TstWelcomeScreen::tileName_data()

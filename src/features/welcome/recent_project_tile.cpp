@@ -3,10 +3,12 @@
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
+#include "core/key_activation.h"
 #include "core/paths.h"
 #include "core/theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +38,8 @@ RecentProjectTile::RecentProjectTile(Theme &theme, const QString &path, std::fun
     setObjectName(QStringLiteral("recentProjectTile"));
     m_openArea->setObjectName(QStringLiteral("openArea"));
     m_openArea->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and opened with Enter or Space, as a button is.
+    m_openArea->setFocusPolicy(Qt::TabFocus);
     m_openArea->installEventFilter(this);
     m_openArea->setAttribute(Qt::WA_Hover);
     m_remove->setObjectName(QStringLiteral("removeButton"));
@@ -75,9 +79,19 @@ bool RecentProjectTile::eventFilter(QObject *watched, QEvent *event)
                 m_onOpen();
             return true;
         }
+        case QEvent::KeyPress:
+            if (isActivationKey(*static_cast<QKeyEvent *>(event)) && m_onOpen) {
+                m_onOpen();
+                return true;
+            }
+            break;
         case QEvent::HoverEnter:
         case QEvent::HoverLeave:
             m_hovered = event->type() == QEvent::HoverEnter;
+            applyTheme();
+            break;
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
             applyTheme();
             break;
         default:
@@ -89,11 +103,12 @@ bool RecentProjectTile::eventFilter(QObject *watched, QEvent *event)
 
 void RecentProjectTile::applyTheme()
 {
+    const bool marked = m_hovered || m_openArea->hasFocus();
     const int border = std::max(1, m_theme.px(1));
     setStyleSheet(QStringLiteral("QFrame#recentProjectTile { background: %1; border: %2px solid %3; border-radius: %4px; }")
-                      .arg(m_hovered ? colors::css(colors::panel) : colors::css(tileBackground))
+                      .arg(marked ? colors::css(colors::panel) : colors::css(tileBackground))
                       .arg(border)
-                      .arg(colors::css(m_hovered ? colors::withOpacity(colors::accent, 0.5) : QColor(colors::divider)))
+                      .arg(colors::css(marked ? colors::withOpacity(colors::accent, 0.5) : QColor(colors::divider)))
                       .arg(m_theme.px(10)));
     auto *openRow = static_cast<QHBoxLayout *>(m_openArea->layout());
     openRow->setContentsMargins(m_theme.px(14), m_theme.px(10), m_theme.px(4), m_theme.px(10));

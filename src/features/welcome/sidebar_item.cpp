@@ -3,9 +3,11 @@
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
+#include "core/key_activation.h"
 #include "core/theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,6 +32,8 @@ SidebarItem::SidebarItem(Theme &theme, char16_t icon, const QString &label, bool
 {
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    // Reached with Tab and chosen with Enter or Space, as a button is.
+    setFocusPolicy(Qt::TabFocus);
     auto *row = new QHBoxLayout(this);
     row->addWidget(m_icon);
     row->addWidget(m_label, 1);
@@ -58,13 +62,37 @@ void SidebarItem::applyTheme()
 
 void SidebarItem::paintEvent(QPaintEvent *)
 {
-    if (!m_selected && !m_hovered)
+    if (!m_selected && !m_hovered && !hasFocus())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), m_theme.pxF(8), m_theme.pxF(8));
+    const qreal outline = std::max(1.0, m_theme.pxF(1));
+    shape.addRoundedRect(QRectF(rect()).adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2),
+                         m_theme.pxF(8), m_theme.pxF(8));
     painter.fillPath(shape, m_selected ? colors::withOpacity(colors::accent, 0.16) : QColor(255, 255, 255, 10));
+    if (hasFocus())
+        painter.strokePath(shape, QPen(colors::withOpacity(colors::accent, 0.5), outline));
+}
+
+void SidebarItem::keyPressEvent(QKeyEvent *event)
+{
+    if (isActivationKey(*event) && m_onTap)
+        m_onTap();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void SidebarItem::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void SidebarItem::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void SidebarItem::mouseReleaseEvent(QMouseEvent *event)

@@ -1,0 +1,7 @@
+#pragma once
+
+class QKeyEvent;
+
+// Enter, the keypad's Enter or Space without Ctrl, Alt or Meta: the keys that
+// press a focused button, for rows and tiles that act like one.
+bool isActivationKey(const QKeyEvent &event);
