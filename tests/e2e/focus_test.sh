@@ -13,7 +13,8 @@
 #      the status bar, and the panel's close mark from the terminal: the
 #      editor still;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
-#      once more, and the answer deletes the file);
+#      once more; it opens on "रद्द", so Space keeps the file, and the delete
+#      button, one Tab on, deletes it);
 #   6. closing an inactive terminal tab: the terminal's input line;
 #   7. home through the discard question: the welcome screen, where Ctrl+=,
 #      Ctrl+O (the folder picker, closed with Escape) and Ctrl+Shift+N work;
@@ -146,11 +147,17 @@ step "5. the delete question gives the focus back to the explorer"
 xdotool mousemove --window "$WID" 70 199 click 1
 sleep 0.5
 dialog_and_escape Delete "the delete question" 5a-delete
+# The question opens with the focus on "रद्द": a reflex Space keeps the file.
 xdotool key Delete
 wait_for 30 has_other_window || fail "after the delete question closed, Delete did nothing"
 shot 5b-delete-again
-# The question opens with the focus on "मेटाउनुहोस्".
 xdotool key space
+wait_for 30 has_no_other_window || fail "Space did not close the delete question"
+sleep 0.5
+test -e "$PROJECT/doomed.tvk" || fail "a Space on the new delete question deleted the file"
+xdotool key Delete
+wait_for 30 has_other_window || fail "after the delete question was cancelled, Delete did nothing"
+xdotool key Tab space
 wait_for 30 has_no_other_window || fail "the delete question did not close"
 wait_for 30 test ! -e "$PROJECT/doomed.tvk" || fail "doomed.tvk was not deleted"
 

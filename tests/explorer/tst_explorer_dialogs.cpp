@@ -7,6 +7,7 @@
 #include "features/project/project_service.h"
 #include "project_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -35,6 +36,7 @@ private slots:
     void renameReportsFailure();
     void deleteClosesTheFoldersTabsAfterOneQuestion();
     void deleteCancelledKeepsEverything();
+    void deleteQuestionOpensOnCancel();
     void deleteReportsFailure();
 
 private:
@@ -206,6 +208,16 @@ void TstExplorerDialogs::deleteCancelledKeepsEverything()
     QTest::mouseClick(button(confirm, QStringLiteral("cancelButton")), Qt::LeftButton);
     QVERIFY(QFileInfo::exists(path(QStringLiteral("main.tvk"))));
     QVERIFY(!detail::AppToast::active());
+}
+
+void TstExplorerDialogs::deleteQuestionOpensOnCancel()
+{
+    showDeleteConfirm(m_window.get(), *m_service, *m_theme, node(QStringLiteral("main.tvk")));
+    QDialog *confirm = dialog(QStringLiteral("deleteDialog"));
+    QTRY_COMPARE(QApplication::focusWidget(), button(confirm, QStringLiteral("cancelButton")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!confirm->isVisible());
+    QVERIFY(QFileInfo::exists(path(QStringLiteral("main.tvk"))));
 }
 
 void TstExplorerDialogs::deleteReportsFailure()

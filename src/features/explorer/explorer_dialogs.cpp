@@ -149,5 +149,7 @@ void showDeleteConfirm(QWidget *context, ProjectService &service, Theme &theme, 
         deleteEntry(guard, service, node);
     });
     openModalDialog(dialog);
-    confirm->setFocus();
+    // A file deleted here is gone for good: a reflex key on the question
+    // (Space, after Delete pressed in the tree for a letter) keeps it.
+    cancel->setFocus();
 }
