@@ -11,7 +11,7 @@
 #      of the renamed file; the new-file row closed (Escape, or a name and
 #      Enter): the editor again; clicks on the tool bar, a bottom panel tab,
 #      the status bar, and the panel's close mark from the terminal: the
-#      editor still;
+#      editor still; Tab in the find bar, then Escape: the editor;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
 #      once more; it opens on "रद्द", so Space keeps the file, and the delete
 #      button, one Tab on, deletes it);
@@ -141,6 +141,17 @@ typed "closed4"
 expect_saved alpha2.tvk 'closed4' "after the bottom panel closed from the terminal the typed text did not reach the editor"
 xdotool key ctrl+grave
 sleep 0.5
+
+step "4h. Tab in the find bar keeps the keys there, where Escape closes it"
+xdotool key ctrl+f
+sleep 0.5
+xdotool key Tab
+sleep 0.3
+xdotool key Escape
+sleep 0.3
+typed "tabbed4"
+shot 4h-find-tab
+expect_saved alpha2.tvk 'tabbed4' "after Tab and Escape in the find bar the typed text did not reach the editor"
 
 step "5. the delete question gives the focus back to the explorer"
 # A click on the file's row opens it and leaves the focus in the tree.

@@ -39,6 +39,7 @@ private slots:
     void replaceAllChangesALongLineOnce();
     void closingClearsMarksAndFocusesEditor();
     void typingInTheReopenedBarStartsANewQuery();
+    void tabKeepsTheKeysInTheBar();
     void clickedButtonLeavesTheKeysInTheBar_data();
     void clickedButtonLeavesTheKeysInTheBar();
 
@@ -364,6 +365,29 @@ void TstEditorScreenFind::typingInTheReopenedBarStartsANewQuery()
     QTest::keyClicks(bar()->findField(), QStringLiteral("xyz"));
     QCOMPARE(bar()->findText(), QStringLiteral("xyz"));
     QCOMPARE(selection(), qMakePair(4, 7));
+}
+
+// Tab must not carry the keys out of the bar to some button of the window,
+// where typing does nothing and Escape no longer closes the bar.
+void TstEditorScreenFind::tabKeepsTheKeysInTheBar()
+{
+    openWith(QStringLiteral("abc"));
+    QLineEdit *find = bar()->findField();
+    QLineEdit *replace = bar()->replaceField();
+    QTest::keyClick(find, Qt::Key_Tab);
+    QVERIFY(find->hasFocus());
+
+    QTest::keyClick(find, Qt::Key_H, Qt::ControlModifier);
+    QTest::keyClick(find, Qt::Key_Tab);
+    QVERIFY(replace->hasFocus());
+    QTest::keyClick(replace, Qt::Key_Tab);
+    QVERIFY(find->hasFocus());
+    QTest::keyClick(find, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(replace->hasFocus());
+
+    QTest::keyClick(replace, Qt::Key_Escape);
+    QVERIFY(!bar()->isVisible());
+    QTRY_VERIFY(f->editor()->hasFocus());
 }
 
 void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar_data()

@@ -180,6 +180,16 @@ void FindBar::applyTheme()
     placeReplaceRow();
 }
 
+// Tab and Shift+Tab go from one field of the bar to the other (or stay in
+// the find field while the replace row is hidden), never out of the bar to a
+// button somewhere in the window, where Escape would not close the bar.
+bool FindBar::focusNextPrevChild(bool)
+{
+    if (m_replaceMode)
+        (m_findField->hasFocus() ? m_replaceField : m_findField)->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 void FindBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
