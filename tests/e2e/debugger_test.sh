@@ -3,6 +3,8 @@
 #   1. open loop.tvk, F9 on a line inside the loop: a red dot in the gutter;
 #   2. F6: the program stops there, the line is highlighted and the variables
 #      beside the editor show the loop's values (read through Ctrl+C on a row);
+#      Tab in the debug console's input leaves the keys there, not in the
+#      program's text;
 #   3. F10: the highlight moves down a line and the sum's value changes;
 #   4. Shift+F5: the session ends, its panel goes and the adapter with it;
 #      the keys, last in the variables view, go on in the editor.
@@ -85,6 +87,17 @@ read -r STOP_TOP _ <<<"$(colour_rows "$TEXT_X" "$STOPPED")"
 ((STOP_TOP - DOT_TOP < 10 && DOT_TOP - STOP_TOP < 10)) \
   || fail "the program stopped at y $STOP_TOP, not on the breakpoint's line at y $DOT_TOP"
 adapter_runs || fail "no tarvik debug runs under the IDE"
+
+step "2b. Tab in the debug console's input keeps the keys there"
+# The input line at the bottom of the debug console.
+xdotool mousemove --window "$WID" 700 759 click 1
+sleep 0.3
+typed "1"
+xdotool key Tab
+typed "+2"
+xdotool key Return
+sleep 1
+shot 2b-console-tab
 # The variables view stands at the window's right edge, below the status line
 # (the first pixels of its colour there).
 PANEL_X=1270
@@ -116,5 +129,6 @@ typed "# after"
 xdotool key ctrl+s
 wait_for 30 grep -q '# after' "$PROJECT/loop.tvk" \
   || fail "after Shift+F5 in the variables view the typed text did not reach the editor"
+! grep -q '+2' "$PROJECT/loop.tvk" || fail "text typed after Tab in the debug console went into the program"
 
 echo "PASS: the debugger in a real window"

@@ -8,8 +8,8 @@
 #   3. go to line (Enter, Devanagari digits): the editor, on that line;
 #   4. go to line, the palette, the about dialog and the rename dialog closed
 #      with Escape: the editor again; the rename dialog confirmed: the editor
-#      of the renamed file; the new-file row closed (Escape, or a name and
-#      Enter): the editor again; clicks on the tool bar, a bottom panel tab,
+#      of the renamed file; the new-file row closed (Tab and Escape, or a
+#      name and Enter): the editor again; clicks on the tool bar, a bottom panel tab,
 #      the status bar, and the panel's close mark from the terminal: the
 #      editor still; Tab in the find bar, then Escape: the editor;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
@@ -103,9 +103,11 @@ typed "renamed4"
 expect_saved alpha2.tvk 'renamed4' "after the rename the typed text did not reach the editor"
 
 step "4f. the new-file row closed with Escape, then with a name: the editor has the keys again"
+# Tab in the row's field leaves the keys there, where Escape closes it.
 xdotool key ctrl+n
 sleep 0.5
-xdotool key Escape
+typed "draft"
+xdotool key Tab Escape
 sleep 0.3
 typed "escaped4"
 expect_saved alpha2.tvk 'escaped4' "after Escape in the new-file row the typed text did not reach the editor"

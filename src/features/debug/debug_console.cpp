@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/paths.h"
+#include "core/tab_keeper.h"
 #include "core/theme.h"
 #include "features/debug/debug_session.h"
 
@@ -38,6 +39,7 @@ DebugConsole::DebugConsole(DebugSession &session, Theme &theme, QWidget *parent)
     m_output->setMaximumBlockCount(maxLines);
     m_output->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_input->setObjectName(QStringLiteral("debugConsoleInput"));
+    TabKeeper::install(m_input);
     m_input->installEventFilter(this);
     m_flushTimer->setSingleShot(true);
     m_flushTimer->setInterval(0);

@@ -1,6 +1,7 @@
 #include "features/debug/watch_panel.h"
 
 #include "core/colors.h"
+#include "core/tab_keeper.h"
 #include "core/theme.h"
 #include "features/debug/debug_session.h"
 #include "features/debug/variables_model.h"
@@ -19,6 +20,7 @@ WatchPanel::WatchPanel(DebugSession &session, Theme &theme, QWidget *parent)
     , m_view(new VariablesView(*m_model, theme, this))
 {
     m_input->setObjectName(QStringLiteral("watchInput"));
+    TabKeeper::install(m_input);
     m_input->setPlaceholderText(QStringLiteral("हेर्ने अभिव्यक्ति थप्नुहोस्…"));
     connect(m_input, &QLineEdit::returnPressed, this, [this] {
         m_session.addWatch(m_input->text());

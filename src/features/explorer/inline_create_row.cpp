@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/tab_keeper.h"
 #include "core/theme.h"
 
 #include <QBoxLayout>
@@ -29,6 +30,7 @@ InlineCreateRow::InlineCreateRow(Theme &theme, bool isFile, int depth, QWidget *
 {
     setObjectName(QStringLiteral("inlineCreateRow"));
     m_field->setObjectName(QStringLiteral("inlineCreateField"));
+    TabKeeper::install(m_field);
     m_error->setObjectName(QStringLiteral("inlineCreateError"));
     m_field->setPlaceholderText(isFile ? QStringLiteral("नयाँ फाइल (जस्तै: मुख्य.tvk, LICENSE, README.md)")
                                        : QStringLiteral("नयाँ फोल्डर (जस्तै: फोल्डर/उपफोल्डर)"));
