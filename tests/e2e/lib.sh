@@ -163,6 +163,15 @@ expect_window_size() {
 keys() { xdotool key --delay 80 "$@"; }
 typed() { xdotool type --delay 60 "$1"; }
 
+# Pastes text with Ctrl+V, copied first as from another program: xdotool
+# cannot type Devanagari.
+paste_text() {
+  $PY "$E2E_DIR/xhelper.py" offer "$1" 30 >"$WORK/offer.out" 2>/dev/null &
+  wait_for 30 grep -q ready "$WORK/offer.out" || fail "the clipboard could not be filled"
+  xdotool key ctrl+v
+  sleep 0.5
+}
+
 # Opens a project file with Ctrl+P, the typed text and Enter.
 quick_open() {
   xdotool key ctrl+p

@@ -14,6 +14,9 @@
                                    how many of its pixels are that colour (each channel
                                    within 24), all on one line
   xhelper.py clipboard             the clipboard's text (UTF-8), as an application pasting it gets it
+  xhelper.py offer TEXT SECONDS    own the clipboard with TEXT, as a browser a learner copies from
+                                   does, for SECONDS or until another program takes it; prints
+                                   "ready" once it owns it
 """
 import hashlib
 import struct
@@ -21,7 +24,7 @@ import sys
 import time
 import zlib
 
-from Xlib import X, display, protocol
+from Xlib import X, Xatom, display, protocol
 
 
 def screenshot(path):
@@ -180,6 +183,41 @@ def clipboard():
     sys.exit(1)
 
 
+def offer(text, seconds):
+    """Owns the CLIPBOARD and answers the requests for its text."""
+    d = display.Display()
+    screen = d.screen()
+    window = screen.root.create_window(0, 0, 1, 1, 0, screen.root_depth)
+    selection = d.intern_atom("CLIPBOARD")
+    targets = d.intern_atom("TARGETS")
+    texts = (d.intern_atom("UTF8_STRING"), d.intern_atom("text/plain;charset=utf-8"))
+    window.set_selection_owner(selection, X.CurrentTime)
+    d.flush()
+    if d.get_selection_owner(selection) != window:
+        sys.exit(1)
+    print("ready", flush=True)
+    deadline = time.time() + float(seconds)
+    while time.time() < deadline:
+        while d.pending_events():
+            event = d.next_event()
+            if event.type == X.SelectionClear:
+                return
+            if event.type != X.SelectionRequest:
+                continue
+            slot = event.property if event.property != X.NONE else event.target
+            if event.target == targets:
+                event.requestor.change_property(slot, Xatom.ATOM, 32, [targets, *texts])
+            elif event.target in texts:
+                event.requestor.change_property(slot, event.target, 8, text.encode("utf-8"))
+            else:
+                slot = X.NONE
+            event.requestor.send_event(protocol.event.SelectionNotify(
+                time=event.time, requestor=event.requestor, selection=event.selection,
+                target=event.target, property=slot))
+            d.flush()
+        time.sleep(0.02)
+
+
 if __name__ == "__main__":
     command, arguments = sys.argv[1], sys.argv[2:]
     if command == "count-color":
@@ -188,4 +226,4 @@ if __name__ == "__main__":
         same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
     else:
         {"screenshot": screenshot, "close": close, "column": column, "region": region,
-         "clipboard": clipboard}[command](*arguments)
+         "clipboard": clipboard, "offer": offer}[command](*arguments)

@@ -3,6 +3,7 @@
 #include "features/project/project_tree_model.h"
 #include "features/explorer/project_tree_view.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -23,6 +24,9 @@ private slots:
     void deleteAsksAboutTheSelectedNodeOutsideTheEditor();
     void deleteInTheEditorRemovesACharacterOnly();
     void keysWithoutASelectedNodeDoNothing();
+    void typingAfterAClickGoesIntoTheOpenedFile();
+    void pastingAfterAClickGoesIntoTheOpenedFile();
+    void typingAfterAFolderClickChangesNoFile();
 
 private:
     ProjectExplorer *explorer() const { return f->screen->findChild<ProjectExplorer *>(); }
@@ -111,6 +115,35 @@ void TstProjectExplorerWorkspace::keysWithoutASelectedNodeDoNothing()
     QTest::keyClick(workspace(), Qt::Key_F2);
     QTest::keyClick(workspace(), Qt::Key_Delete);
     QVERIFY(!f->openDialog());
+}
+
+void TstProjectExplorerWorkspace::typingAfterAClickGoesIntoTheOpenedFile()
+{
+    clickRow(QStringLiteral("main.tvk"));
+    QTRY_COMPARE(f->controller().text(), QStringLiteral("लेख(1)\n"));
+    QCOMPARE(QApplication::focusWidget(), tree());
+    QTest::keyClicks(tree(), QStringLiteral("ab"));
+    QCOMPARE(f->controller().text(), QStringLiteral("abलेख(1)\n"));
+    QCOMPARE(QApplication::focusWidget(), f->editor());
+}
+
+void TstProjectExplorerWorkspace::pastingAfterAClickGoesIntoTheOpenedFile()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("राख क = 1\n"));
+    clickRow(QStringLiteral("main.tvk"));
+    QTRY_COMPARE(f->controller().text(), QStringLiteral("लेख(1)\n"));
+    QTest::keyClick(tree(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(f->controller().text(), QStringLiteral("राख क = 1\nलेख(1)\n"));
+}
+
+void TstProjectExplorerWorkspace::typingAfterAFolderClickChangesNoFile()
+{
+    clickRow(QStringLiteral("main.tvk"));
+    QTRY_COMPARE(f->controller().text(), QStringLiteral("लेख(1)\n"));
+    clickRow(QStringLiteral("src"));
+    QTest::keyClicks(tree(), QStringLiteral("ab"));
+    QCOMPARE(f->controller().text(), QStringLiteral("लेख(1)\n"));
+    QVERIFY(!f->project.isDirty(f->path(QStringLiteral("main.tvk"))));
 }
 
 QTEST_MAIN(TstProjectExplorerWorkspace)

@@ -4,6 +4,7 @@
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
+#include "core/key_activation.h"
 #include "core/paths.h"
 #include "core/theme.h"
 #include "core/toast.h"
@@ -381,6 +382,19 @@ QString ProjectExplorer::createTargetDir() const
     if (selected && selected->isDirectory)
         return selected->path;
     return m_service.rootPath().value_or(QString());
+}
+
+// The tree keeps the keys after a click, for F2 and Delete. A character typed
+// or pasted right after a click that opened a file is meant for that file.
+void ProjectExplorer::keyPressEvent(QKeyEvent *event)
+{
+    const std::optional<ProjectFile> &selected = m_service.selectedNode();
+    const bool typing = typesText(*event) || event->matches(QKeySequence::Paste);
+    if (typing && selected && !selected->isDirectory && selected->path == m_service.activePath()) {
+        emit typedForOpenFile(*event);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProjectExplorer::onRowClicked(const QModelIndex &index)

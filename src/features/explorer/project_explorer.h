@@ -13,6 +13,7 @@ class ProjectExplorerController;
 class ProjectService;
 class ProjectTreeModel;
 class ProjectTreeView;
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class QToolButton;
@@ -35,6 +36,10 @@ public:
 signals:
     void openFileRequested(const ProjectFile &node); // after a click on a file row opened its tab
     void goHomeRequested();                           // the home tab
+    void typedForOpenFile(const QKeyEvent &event);    // typed or pasted after a click opened a file
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *buildHeader();

@@ -49,6 +49,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
@@ -285,6 +286,7 @@ QWidget *EditorScreen::createExplorer()
     auto *explorer = new ProjectExplorer(m_services.project, m_services.theme, *m_explorerController, m_unfinishedWorkspace);
     connect(explorer, &ProjectExplorer::openFileRequested, this, &EditorScreen::showEditorIfTabActive);
     connect(explorer, &ProjectExplorer::goHomeRequested, this, &EditorScreen::goHome);
+    connect(explorer, &ProjectExplorer::typedForOpenFile, this, &EditorScreen::typeInEditor);
     return explorer;
 }
 
@@ -534,6 +536,18 @@ void EditorScreen::setPartVisible(QWidget *part, bool visible)
     part->setVisible(visible);
     if (hadFocus)
         giveKeysToEditor();
+}
+
+// A key typed elsewhere that belongs to the shown file: the editor takes the
+// keys and the key itself.
+void EditorScreen::typeInEditor(const QKeyEvent &event)
+{
+    if (!m_codeEditor)
+        return;
+    focusEditor();
+    QKeyEvent key(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(),
+                  ushort(event.count()));
+    QCoreApplication::sendEvent(m_codeEditor, &key);
 }
 
 // The editor, or the workspace while no file is shown.

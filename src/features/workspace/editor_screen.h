@@ -30,6 +30,7 @@ class HighlightController;
 class IdeMenuBar;
 class LanguageFeatures;
 class ProjectExplorerController;
+class QKeyEvent;
 class QLabel;
 class QStackedWidget;
 class QTextDocument;
@@ -98,6 +99,7 @@ private:
     void dropEditor(CodeEditor *editor);
     void takeFocusIfNobodyHasIt();
     void focusEditor();
+    void typeInEditor(const QKeyEvent &event);
     void giveKeysToEditor();
     void setPartVisible(QWidget *part, bool visible);
     void showCaretPosition();
