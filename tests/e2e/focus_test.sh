@@ -11,7 +11,8 @@
 #      of the renamed file; the new-file row closed (Tab and Escape, or a
 #      name and Enter): the editor again; clicks on the tool bar, a bottom panel tab,
 #      the status bar, and the panel's close mark from the terminal: the
-#      editor still; Tab in the find bar, then Escape: the editor;
+#      editor still; Tab in the find bar, then Escape: the editor; the new
+#      project screen closed with Escape: the editor;
 #   5. the delete question closed with Escape: the explorer again (Delete asks
 #      once more; it opens on "रद्द", so Space keeps the file, and the delete
 #      button, one Tab on, deletes it);
@@ -154,6 +155,15 @@ sleep 0.3
 typed "tabbed4"
 shot 4h-find-tab
 expect_saved alpha2.tvk 'tabbed4' "after Tab and Escape in the find bar the typed text did not reach the editor"
+
+step "4i. the new project screen, opened by mistake, closed with Escape: the editor"
+xdotool key ctrl+shift+n
+sleep 1
+shot 4i-new-project
+xdotool key Escape
+sleep 0.5
+typed "escaped4"
+expect_saved alpha2.tvk 'escaped4' "Escape did not close the new project screen, or the keys did not come back to the editor"
 
 step "5. the delete question gives the focus back to the explorer"
 # A click on the file's row opens it and leaves the focus in the tree.

@@ -166,6 +166,7 @@ typed() { xdotool type --delay 60 "$1"; }
 # Pastes text with Ctrl+V, copied first as from another program: xdotool
 # cannot type Devanagari.
 paste_text() {
+  : >"$WORK/offer.out"
   $PY "$E2E_DIR/xhelper.py" offer "$1" 30 >"$WORK/offer.out" 2>/dev/null &
   wait_for 30 grep -q ready "$WORK/offer.out" || fail "the clipboard could not be filled"
   xdotool key ctrl+v

@@ -233,6 +233,7 @@ void TstNewProjectScreen::cancelAndBackCreateNothing_data()
     QTest::addColumn<QString>("button");
     QTest::newRow("cancel") << QStringLiteral("cancelButton");
     QTest::newRow("back") << QStringLiteral("backButton");
+    QTest::newRow("Escape in the name field") << QString();
 }
 
 void TstNewProjectScreen::cancelAndBackCreateNothing()
@@ -241,9 +242,13 @@ void TstNewProjectScreen::cancelAndBackCreateNothing()
     NewProjectScreen *screen = open();
     QVERIFY(screen);
     screen->nameField()->setText(QStringLiteral("never"));
-    auto *target = screen->findChild<QAbstractButton *>(button);
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton);
+    if (button.isEmpty()) {
+        QTest::keyClick(screen->nameField(), Qt::Key_Escape);
+    } else {
+        auto *target = screen->findChild<QAbstractButton *>(button);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
     QTRY_COMPARE(m_navigator->currentWidget(), m_homePage);
     QVERIFY(!QFileInfo::exists(m_home->filePath(QStringLiteral("TarvikProjects"))));
     QCOMPARE(m_project->rootPath(), std::nullopt);

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -321,6 +322,16 @@ void NewProjectScreen::setError(const QString &message)
     m_errorLabel->show();
 }
 
+// Escape leaves the screen as "रद्द" does, unless a project is being made.
+void NewProjectScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || m_creating) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    close();
+}
+
 void NewProjectScreen::close()
 {
     Navigator *navigator = Navigator::of(this);
@@ -416,10 +427,13 @@ void NewProjectScreen::applyTheme()
     back->setIconSize(QSize(px(22), px(22)));
     back->setFixedSize(px(40), px(40));
     back->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; }"
-                                       "QToolButton:hover { background: %3; }")
+                                       "QToolButton:hover { background: %3; }"
+                                       "QToolButton:focus { border: %4px solid %5; }")
                             .arg(colors::css(colors::panel))
                             .arg(px(20))
-                            .arg(colors::css(colors::divider)));
+                            .arg(colors::css(colors::divider))
+                            .arg(std::max(1, px(2)))
+                            .arg(colors::css(colors::accent)));
     back->move(px(20), px(16));
     back->raise();
 }
