@@ -8,6 +8,12 @@
 
 namespace icons {
 
+namespace {
+
+constexpr double disabledOpacity = 0.38;
+
+} // namespace
+
 QString glyph(char16_t codePoint)
 {
     return QString(QChar(codePoint));
@@ -21,9 +27,16 @@ QIcon icon(const Theme &theme, char16_t codePoint, const QColor &color, double l
     QPainter painter(&pixmap);
     GlyphIconEngine(codePoint, color).paint(&painter, pixmap.rect(), QIcon::Normal, QIcon::Off);
     painter.end();
+    // An unusable button or menu item shows its glyph faded, as its text is.
+    QPixmap faded(size, size);
+    faded.fill(Qt::transparent);
+    painter.begin(&faded);
+    painter.setOpacity(disabledOpacity);
+    painter.drawPixmap(0, 0, pixmap);
+    painter.end();
     QIcon result;
     result.addPixmap(pixmap, QIcon::Normal);
-    result.addPixmap(pixmap, QIcon::Disabled);
+    result.addPixmap(faded, QIcon::Disabled);
     return result;
 }
 

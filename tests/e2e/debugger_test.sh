@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Steps through a program in a real window with the real `tarvik debug`:
 #   1. open loop.tvk, F9 on a line inside the loop: a red dot in the gutter;
-#   2. F6: the program stops there, the line is highlighted and the variables
+#   2. a double click on the debug button (F6 does the same): the program
+#      stops there, once, the line is highlighted and the variables
 #      beside the editor show the loop's values (read through Ctrl+C on a row);
 #      Tab in the debug console's input leaves the keys there, not in the
 #      program's text;
@@ -78,11 +79,15 @@ wait_for 30 has_colour "$GUTTER_X" "$RED" || { shot 1-no-dot; fail "F9 drew no b
 shot 1-breakpoint
 read -r DOT_TOP _ <<<"$(colour_rows "$GUTTER_X" "$RED")"
 
-step "2. F6 stops at the breakpoint"
-xdotool key F6
-wait_for 150 has_colour "$TEXT_X" "$STOPPED" || fail "F6 highlighted no stopped line"
+step "2. a double click on the debug button stops at the breakpoint"
+# The second click lands where the debug button was: nothing there may run
+# the program a second time, into the console of the session.
+xdotool mousemove --window "$WID" 1222 20 click --repeat 2 --delay 150 1
+wait_for 150 has_colour "$TEXT_X" "$STOPPED" || fail "the debug button highlighted no stopped line"
 sleep 1
 shot 2-stopped
+(($(colour_count 2-stopped 1E1E2E 300 748 600 20 2) > 6000)) \
+  || fail "the debug console lost the session's input line: the second click ran the program"
 read -r STOP_TOP _ <<<"$(colour_rows "$TEXT_X" "$STOPPED")"
 ((STOP_TOP - DOT_TOP < 10 && DOT_TOP - STOP_TOP < 10)) \
   || fail "the program stopped at y $STOP_TOP, not on the breakpoint's line at y $DOT_TOP"

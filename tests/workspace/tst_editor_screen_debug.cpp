@@ -56,6 +56,7 @@ private slots:
     void closedTabKeepsItsBreakpoints();
     void runtimeErrorStopsAtItsLine();
     void debuggerThatDiesIsToldOnce();
+    void runAndDebugWaitForEachOther();
 
 private:
     QWidget *workspace() const { return f->screen->findChild<QWidget *>(QStringLiteral("workspace")); }
@@ -287,6 +288,43 @@ void TstEditorScreenDebug::debuggerThatDiesIsToldOnce()
     // F6 starts a new session.
     QVERIFY(pressAndStop(Qt::Key_F6));
     QCOMPARE(marks().executionLine(), 1);
+}
+
+// Both print into the debug console. The tool bar's buttons keep their places
+// while a session runs: a double click on the debug button must not land its
+// second click on another button.
+void TstEditorScreenDebug::runAndDebugWaitForEachOther()
+{
+    const QString busy = QStringLiteral("अर्को प्रोग्राम चलिरहेको छ");
+    auto *toolBar = f->screen->findChild<EditorToolBar *>();
+    QToolButton *debugButton = toolBar->button(QStringLiteral("debugButton"));
+    QToolButton *runButton = toolBar->button(QStringLiteral("runButton"));
+    const QRect debugPlace = debugButton->geometry();
+    const QRect runPlace = runButton->geometry();
+    QVERIFY(pressAndStop(Qt::Key_F6));
+    QTRY_COMPARE(debugButton->geometry(), debugPlace);
+    QCOMPARE(runButton->geometry(), runPlace);
+    QVERIFY(debugButton->isVisible());
+    QVERIFY(!debugButton->isEnabled());
+
+    QTest::keyClick(workspace(), Qt::Key_F5);
+    QCOMPARE(EditorScreenFixture::toastMessage(), busy);
+    QCOMPARE(runButton->toolTip(), QStringLiteral("चलाउनुहोस्"));
+    auto *console = f->screen->findChild<DebugConsole *>();
+    QVERIFY(console->isVisible());
+    QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+    QCOMPARE(session().state(), DebugState::idle);
+    QVERIFY(debugButton->isEnabled());
+
+    f->openTab(QStringLiteral("endless.tvk"));
+    QTRY_VERIFY(f->editor()->document()->toPlainText().startsWith(QStringLiteral("राख क = 0")));
+    QTest::keyClick(workspace(), Qt::Key_F5);
+    QTRY_COMPARE(runButton->toolTip(), QStringLiteral("रोक्नुहोस्"));
+    QTest::keyClick(workspace(), Qt::Key_F6);
+    QCOMPARE(EditorScreenFixture::toastMessage(), busy);
+    QCOMPARE(session().state(), DebugState::idle);
+    QTest::keyClick(workspace(), Qt::Key_F5, Qt::ShiftModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(runButton->toolTip(), QStringLiteral("चलाउनुहोस्"), timeoutMs);
 }
 
 QTEST_MAIN(TstEditorScreenDebug)

@@ -958,13 +958,14 @@ void EditorScreen::compileCode()
 
 // Saves first, so the program that runs is the text on screen; the run goes
 // on even when the save failed. The debug console shows what the program
-// prints while it runs.
+// prints while it runs, so a program being debugged, which prints there too,
+// counts as a run under way.
 void EditorScreen::runCode()
 {
     const std::optional<QString> path = activeTarvikSource(QStringLiteral("चलाउनका लागि .tvk फाइल चयन गर्नुहोस्"));
     if (!path)
         return;
-    if (m_isRunning) {
+    if (m_isRunning || m_debugSession->isActive()) {
         showFloatingSnackBar(this, QStringLiteral("अर्को प्रोग्राम चलिरहेको छ"), true);
         return;
     }
@@ -1071,7 +1072,8 @@ void EditorScreen::ensureDebugPanel()
 }
 
 // F6 starts debugging the active file, saved first like F5, or goes on while
-// the program is stopped.
+// the program is stopped. It waits for a run under way, which prints into the
+// same console.
 void EditorScreen::debugCode()
 {
     if (m_debugSession->state() == DebugState::stopped) {
@@ -1083,6 +1085,10 @@ void EditorScreen::debugCode()
     const std::optional<QString> path = activeTarvikSource(QStringLiteral("डिबग गर्नका लागि .tvk फाइल चयन गर्नुहोस्"));
     if (!path)
         return;
+    if (m_isRunning) {
+        showFloatingSnackBar(this, QStringLiteral("अर्को प्रोग्राम चलिरहेको छ"), true);
+        return;
+    }
     saveFile();
     if (m_debug->start(*path))
         showDebugConsole();

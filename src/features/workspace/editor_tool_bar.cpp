@@ -93,7 +93,7 @@ void EditorToolBar::setDebugState(bool active, bool paused)
     m_debugButtons->setVisible(active);
     for (QToolButton *step : std::as_const(m_stepButtons))
         step->setEnabled(paused);
-    m_debug->setVisible(!active);
+    m_debug->setEnabled(!active);
 }
 
 void EditorToolBar::setTerminalVisible(bool visible)

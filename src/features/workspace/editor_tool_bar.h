@@ -11,7 +11,8 @@ class Theme;
 // the terminal toggle (in the accent colour while the bottom panel is shown),
 // each running its command of the registry. While a program is debugged the
 // debugger's buttons stand before them: continue, step over, into and out
-// (usable while the program is stopped) and stop.
+// (usable while the program is stopped) and stop; the debug button stays in
+// its place, unusable, so that no button moves under a second click.
 class EditorToolBar : public QWidget
 {
     Q_OBJECT
