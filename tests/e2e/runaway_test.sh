@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The learner's endless loop in a real window (Xvfb), with the real `tarvik`
 # built from toolchain/:
-#   1. F5 on a loop that prints forever: its output shows in the debug console
-#      while it runs;
+#   1. a double click on the play button, as learners click, on a loop that
+#      prints forever: it runs (the second click does not stop it) and its
+#      output shows in the debug console while it runs;
 #   2. Shift+F5 stops it: the program is gone and the red stopped line shows;
 #   3. the window answers at once: a typed line is saved with Ctrl+S;
 #   4. Ctrl+F5 runs the loop in a terminal session, Ctrl+C interrupts it; in
@@ -44,15 +45,16 @@ sleep 0.3
 shot 1-opened
 
 # --- 1. the output shows while the program runs ---
-step "F5 on the endless loop"
+step "a double click on the play button runs the endless loop"
 # The empty debug console is the baseline (the terminal's prompt is grey too).
 xdotool mousemove --window "$WID" 445 615 click 1
 sleep 0.5
 xdotool mousemove --window "$WID" 760 200 click 1
 sleep 0.3
 grey_before=$(panel_pixels d4d4d4)
-xdotool key F5
-wait_for 50 running || fail "F5 did not start the loop"
+# Its second click falls on the same button, which now stops: it must not.
+xdotool mousemove --window "$WID" 1186 20 click --repeat 2 --delay 150 1
+wait_for 50 running || fail "the play button did not start the loop"
 shows_output() { [ "$(panel_pixels d4d4d4)" -gt $((grey_before + 300)) ]; }
 wait_for 50 shows_output || fail "the debug console shows no output while the loop runs"
 running || fail "the loop ended by itself"

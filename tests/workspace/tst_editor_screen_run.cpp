@@ -171,6 +171,37 @@ private slots:
         QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("saved text"));
     }
 
+    // A learner's double click on the play button runs the program once: the
+    // second click, on the same button, must not stop it again; one on the
+    // panel's toggles must not show the panel again.
+    void doubleClickActsOnce_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("play") << QStringLiteral("runButton");
+        QTest::newRow("tool bar terminal") << QStringLiteral("terminalButton");
+        QTest::newRow("status bar terminal") << QStringLiteral("statusTerminalToggle");
+    }
+
+    void doubleClickActsOnce()
+    {
+        QFETCH(QString, button);
+        f->openTab(QStringLiteral("slow.tvk"));
+        // As the window system sends a double click: the second press comes
+        // as a double-click event.
+        auto *target = f->screen->findChild<QToolButton *>(button);
+        QTest::mouseClick(target, Qt::LeftButton);
+        QTest::mouseDClick(target, Qt::LeftButton);
+        QTest::mouseRelease(target, Qt::LeftButton);
+        if (button == QLatin1String("runButton")) {
+            QVERIFY(f->screen->m_isRunning);
+            QVERIFY(fake_compiler::writeFile(m_release, "go"));
+            QVERIFY(QTest::qWaitFor([&] { return !f->screen->m_isRunning; }, 10000));
+            QCOMPARE(f->screen->m_runLog->outputText(), QStringLiteral("slow done"));
+        } else {
+            QVERIFY(!f->screen->showBottomPanel());
+        }
+    }
+
     void secondRunRefusedWhileCompileProceeds()
     {
         f->openTab(QStringLiteral("slow.tvk"));

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
+#include "core/single_click_button.h"
 #include "core/theme.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,7 @@ EditorStatusBar::EditorStatusBar(Theme &theme, QWidget *parent)
     m_terminalToggle->setFocusPolicy(Qt::NoFocus);
     m_terminalToggle->setCursor(Qt::PointingHandCursor);
     connect(m_terminalToggle, &QToolButton::clicked, this, &EditorStatusBar::toggleTerminalRequested);
+    SingleClickButton::install(m_terminalToggle);
 
     auto *row = new QHBoxLayout(this);
     row->addWidget(m_language);

@@ -3,6 +3,7 @@
 #include "core/colors.h"
 #include "core/icons.h"
 #include "core/logo_view.h"
+#include "core/single_click_button.h"
 #include "core/theme.h"
 #include "features/commands/command_registry.h"
 
@@ -50,6 +51,9 @@ EditorToolBar::EditorToolBar(Theme &theme, CommandRegistry &commands, QWidget *p
                                    QStringLiteral("डिबग रोक्नुहोस् (Shift+F5)"));
     debugRow->addWidget(m_debugStop);
     m_debugButtons->setVisible(false);
+    // Stepping twice is meant as often as not; the others act once.
+    for (QToolButton *button : {m_save, m_run, m_debug, m_terminal, m_debugStop})
+        SingleClickButton::install(button);
 
     auto *row = new QHBoxLayout(this);
     row->addWidget(new LogoView(theme, 24, this));
