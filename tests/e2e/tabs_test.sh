@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# The tab strip with many tabs: the newly opened (active) tab is always
+# A double click on a tab's close mark closes that tab, not the next one too
+# when it slides under the pointer. The tab strip with many tabs: the newly
+# opened (active) tab is always
 # scrolled into view, the wheel scrolls the strip, and a very long file name is
 # cut in the middle instead of filling the strip. A tab shown long ago, many
 # tabs back, still has its caret and its undo history.
@@ -19,6 +21,34 @@ row_y() { echo $((147 + 26 * $1)); }
 # Pixels of the active tab's accent top border in the strip.
 STRIP_TOP="221 66 1059 4"
 accent_in_strip() { colour_count "$1" 7C4DFF $STRIP_TOP 30; }
+
+step "a double click on a tab's close mark closes that tab only"
+for i in 1 2 3; do
+  xdotool mousemove --window "$WID" 90 "$(row_y "$i")" click 1
+  sleep 0.4
+done
+# file-03, beside file-02, gets unsaved changes: its mark becomes a dot.
+quick_open "file-03"
+typed "x"
+sleep 0.3
+# The marks' middles on the line through the tabs' middle. A tab's name and
+# mark are runs of pixels that are not a tab's background, less than 20 px
+# apart; its mark is the last run; more than 20 px lie between two tabs.
+marks_x() {
+  $PY "$E2E_DIR/xhelper.py" row 84 221 1100 | awk '
+    $2 == "252535" || $2 == "1E1E2E" { next }
+    last && $1 - last > 20 { print int((run + last) / 2) }
+    !last || $1 - last > 6 { run = $1 }
+    { last = $1 }
+    END { if (last) print int((run + last) / 2) }'
+}
+read -r _ SECOND_MARK _ <<<"$(echo $(marks_x))"
+[ -n "$SECOND_MARK" ] || fail "no close mark found on file-02's tab"
+xdotool mousemove --window "$WID" "$SECOND_MARK" 84 click --repeat 2 --delay 150 1
+sleep 0.5
+shot 0-double-clicked-mark
+dot_pixels() { colour_count "$1" 7C4DFF 221 78 1059 12 30; }
+(($(dot_pixels 0-double-clicked-mark) > 20)) || fail "the second click closed file-03 too"
 
 step "open fourteen files from the explorer"
 for i in $(seq 1 14); do

@@ -9,6 +9,7 @@
   xhelper.py same-area FILE1.png FILE2.png X Y W H
                                    exit 0 when the rectangle is the same in both
   xhelper.py column X Y0 Y1        the colour (RRGGBB) of each pixel from (X, Y0) down to (X, Y1 - 1)
+  xhelper.py row Y X0 X1           the colour (RRGGBB) of each pixel from (X0, Y) right to (X1 - 1, Y)
   xhelper.py region X Y W H RRGGBB...
                                    a digest of the screen rectangle, then for each colour
                                    how many of its pixels are that colour (each channel
@@ -149,6 +150,12 @@ def column(x, y0, y1):
         print("%d %02X%02X%02X" % (int(y0) + i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
 
 
+def row(y, x0, x1):
+    rgb = pixels(int(x0), int(y), int(x1) - int(x0), 1)
+    for i in range(len(rgb) // 3):
+        print("%d %02X%02X%02X" % (int(x0) + i, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]))
+
+
 def region(x, y, width, height, *colours):
     rgb = pixels(int(x), int(y), int(width), int(height))
     counts = []
@@ -225,5 +232,5 @@ if __name__ == "__main__":
     elif command == "same-area":
         same_area(arguments[0], arguments[1], *(int(value) for value in arguments[2:6]))
     else:
-        {"screenshot": screenshot, "close": close, "column": column, "region": region,
+        {"screenshot": screenshot, "close": close, "column": column, "row": row, "region": region,
          "clipboard": clipboard, "offer": offer}[command](*arguments)

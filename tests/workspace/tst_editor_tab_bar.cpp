@@ -23,6 +23,8 @@ private slots:
     void activeTabIsScrolledIntoView();
     void wheelScrollsTheStrip();
     void clicksSelectAndClose();
+    void doubleClickClosesOneTab_data();
+    void doubleClickClosesOneTab();
 
 private:
     static QList<EditorTabInfo> tabs(int count, int active, int dirty = -1);
@@ -195,6 +197,33 @@ void TstEditorTabBar::clicksSelectAndClose()
     QTest::mouseClick(markOf(QStringLiteral("/p/file0.tvk")), Qt::LeftButton);
     QCOMPARE(closed.size(), 1);
     QCOMPARE(closed.first().first().toString(), QStringLiteral("/p/file0.tvk"));
+}
+
+void TstEditorTabBar::doubleClickClosesOneTab_data()
+{
+    QTest::addColumn<bool>("onMark"); // else a right click on the tab
+    QTest::newRow("close mark") << true;
+    QTest::newRow("right button") << false;
+}
+
+// The first click closes the tab; the next one slides under the pointer
+// before the second press of the double click arrives there.
+void TstEditorTabBar::doubleClickClosesOneTab()
+{
+    QFETCH(bool, onMark);
+    const Qt::MouseButton button = onMark ? Qt::LeftButton : Qt::RightButton;
+    const auto target = [&](const QString &path) -> QWidget * {
+        return onMark ? static_cast<QWidget *>(markOf(path)) : m_bar->tabWidget(path);
+    };
+    m_bar->setTabs(tabs(3, 0));
+    QSignalSpy closed(m_bar, &EditorTabBar::closeRequested);
+    QTest::mouseClick(target(QStringLiteral("/p/file0.tvk")), button);
+    QCOMPARE(closed.size(), 1);
+    m_bar->setTabs(tabs(3, 1).mid(1));
+    QWidget *next = target(QStringLiteral("/p/file1.tvk"));
+    QTest::mouseDClick(next, button);
+    QTest::mouseRelease(next, button);
+    QCOMPARE(closed.size(), 1);
 }
 
 QTEST_MAIN(TstEditorTabBar)

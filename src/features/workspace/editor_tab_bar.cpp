@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/single_click_button.h"
 #include "core/theme.h"
 
 #include <QHBoxLayout>
@@ -44,6 +45,7 @@ public:
         m_mark->setFocusPolicy(Qt::NoFocus);
         m_mark->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
         connect(m_mark, &QToolButton::clicked, this, [this] { m_onClick(m_info.path, true); });
+        SingleClickButton::install(m_mark);
         auto *row = new QHBoxLayout(this);
         row->addWidget(m_name);
         row->addWidget(m_mark);
@@ -85,6 +87,10 @@ protected:
         else if (event->button() == Qt::RightButton)
             m_onClick(m_info.path, true);
     }
+
+    // The second press of a double click does nothing: the tab under it may
+    // be the next one, slid there when the first click closed this one.
+    void mouseDoubleClickEvent(QMouseEvent *) override {}
 
     void paintEvent(QPaintEvent *) override
     {
