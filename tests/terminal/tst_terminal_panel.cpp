@@ -314,6 +314,20 @@ private slots:
         QVERIFY(field());
     }
 
+    // The second tab slides up under the pointer when the first closes: the
+    // second press of a double click, on its bin, must not close it too.
+    void doubleClickClosesOneSession()
+    {
+        QTest::mouseClick(addButton(), Qt::LeftButton);
+        TerminalSession *second = session();
+        QTest::mouseClick(closeButtons().at(0), Qt::LeftButton);
+        QCOMPARE(m_manager->sessions().size(), 1);
+        QToolButton *next = closeButtons().at(0);
+        QTest::mouseDClick(next, Qt::LeftButton);
+        QTest::mouseRelease(next, Qt::LeftButton);
+        QCOMPARE(m_manager->sessions(), QList<TerminalSession *>{second});
+    }
+
     void closingTheActiveTabFocusesTheNewActiveInput()
     {
         m_panel->activateWindow();

@@ -4,6 +4,7 @@
 #include "core/icons.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/single_click_button.h"
 #include "core/theme.h"
 #include "features/terminal/terminal_command.h"
 #include "features/terminal/terminal_input_row.h"
@@ -65,6 +66,8 @@ public:
             m_close->setIconSize(QSize(theme.px(14), theme.px(14)));
             m_close->setCursor(Qt::PointingHandCursor);
             QObject::connect(m_close, &QToolButton::clicked, this, std::move(onClose));
+            // The next tab slides under the pointer: a double click closes one.
+            SingleClickButton::install(m_close);
             layout->addWidget(m_close);
         }
     }
