@@ -42,6 +42,8 @@ private slots:
     void tabKeepsTheKeysInTheBar();
     void clickedButtonLeavesTheKeysInTheBar_data();
     void clickedButtonLeavesTheKeysInTheBar();
+    void doubleClickActsOnce_data();
+    void doubleClickActsOnce();
 
 private:
     void openWith(const QString &text);
@@ -420,6 +422,43 @@ void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!bar()->isVisible());
     QTRY_VERIFY(f->editor()->hasFocus());
+}
+
+void TstEditorScreenFind::doubleClickActsOnce_data()
+{
+    QTest::addColumn<QString>("label"); // a button's text or tooltip
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("replaceRowShown");
+    // A second replace-all would replace the "a"s the first one wrote.
+    QTest::newRow("replace all") << QStringLiteral("सबै बदल") << QStringLiteral("aa-aa-aa") << true;
+    // A second toggle would hide the row the first one showed.
+    QTest::newRow("show replace row") << QStringLiteral("बदल मोड") << QStringLiteral("a-a-a") << true;
+}
+
+void TstEditorScreenFind::doubleClickActsOnce()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, text);
+    QFETCH(bool, replaceRowShown);
+    openWith(QStringLiteral("a-a-a"));
+    if (label == QStringLiteral("सबै बदल")) {
+        QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+        QTest::keyClicks(bar()->replaceField(), QStringLiteral("aa"));
+    }
+    QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
+    QAbstractButton *clicked = nullptr;
+    for (QAbstractButton *candidate : bar()->findChildren<QAbstractButton *>()) {
+        if (candidate->text() == label || candidate->toolTip() == label)
+            clicked = candidate;
+    }
+    QVERIFY(clicked);
+    // As the window system sends a double click: the second press comes as
+    // a double-click event.
+    QTest::mouseClick(clicked, Qt::LeftButton);
+    QTest::mouseDClick(clicked, Qt::LeftButton);
+    QTest::mouseRelease(clicked, Qt::LeftButton);
+    QCOMPARE(f->controller().text(), text);
+    QCOMPARE(bar()->replaceField()->isVisibleTo(bar()), replaceRowShown);
 }
 
 QTEST_MAIN(TstEditorScreenFind)

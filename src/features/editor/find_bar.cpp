@@ -2,6 +2,7 @@
 
 #include "core/colors.h"
 #include "core/icons.h"
+#include "core/single_click_button.h"
 #include "core/theme.h"
 
 #include <QHBoxLayout>
@@ -64,6 +65,10 @@ FindBar::FindBar(Theme &theme, QWidget *parent)
     connect(m_toggleReplace, &QToolButton::clicked, this, &FindBar::toggleReplaceRequested);
     connect(m_replace, &QPushButton::clicked, this, &FindBar::replaceRequested);
     connect(m_replaceAll, &QPushButton::clicked, this, &FindBar::replaceAllRequested);
+    // A second click of a double click would replace what the first one
+    // wrote, or hide the row the first one showed.
+    SingleClickButton::install(m_replaceAll);
+    SingleClickButton::install(m_toggleReplace);
     connect(m_close, &QToolButton::clicked, this, &FindBar::closeRequested);
     bindKeys();
 
