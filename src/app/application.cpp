@@ -2,6 +2,7 @@
 
 #include "core/app_style.h"
 #include "core/assets.h"
+#include "core/stray_double_click_filter.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -18,6 +19,7 @@ void prepare()
     // desktop for a global menu would also open a session bus connection.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication::setStyle(new AppStyle);
+    StrayDoubleClickFilter::install();
     // Our fonts come with the binary; nothing is ever fetched at run time.
     assets::registerFonts();
 }

@@ -8,7 +8,9 @@
 #      it goes into the file, not to the tree that took the click; F5 saves
 #      it and runs it, and the debug console shows the mistake in red;
 #   4. a click on the mistake's place, the missing number typed there, F5:
-#      the program runs without an error.
+#      the program runs without an error;
+#   5. a double click on the number 5 selects it, and a new number typed
+#      takes its place.
 #
 # usage: first_program_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 source "$(dirname "$0")/lib.sh"
@@ -63,4 +65,12 @@ sleep 2
 shot 4-ran
 (($(red_in_console 4-ran) < 20)) || fail "the mended program still shows an error"
 (($(colour_count 4-ran D4D4D4 230 640 1040 120 24) > 100)) || fail "the program's output is not shown"
+
+step "5. double-click the 5, type another number"
+xdotool mousemove --window "$WID" 338 137 click --repeat 2 --delay 150 1
+sleep 0.5
+typed "41"
+xdotool key ctrl+s
+wait_for 50 grep -qx 'राख क = 41' "$FILE" || fail "the typed number did not take the double-clicked one's place: '$(cat "$FILE")'"
+shot 5-retyped
 echo "PASS"

@@ -4,8 +4,10 @@
 # as if it had always been there:
 #   1. the welcome screen shows, painted in the window's background colour,
 #      its "फाइल" menu opens with its icons drawn, and Ctrl+= zooms it one step;
-#   2. a click on "नमुना प्रोजेक्ट" in the sidebar opens the sample project:
-#      the workspace appears at the zoom chosen on the welcome screen;
+#   2. a double click on "नमुना प्रोजेक्ट" in the sidebar, as learners click,
+#      opens the sample project: the workspace appears at the zoom chosen on
+#      the welcome screen, and the second click, which lands on the tree that
+#      took the item's place, neither marks nor opens a folder there;
 #   3. its keys work at once: Ctrl+P opens a sample file, typed text goes
 #      into it and Ctrl+S writes it to the disk.
 #
@@ -40,11 +42,13 @@ divider_at 1b-zoomed 238 || fail "Ctrl+= did not zoom the welcome screen"
 step "2. the sample project opens in the workspace, at that zoom"
 SAMPLES="$HOME/TarvikProjects/नमुना प्रोजेक्ट"
 # "नमुना प्रोजेक्ट", the sidebar's fourth item.
-xdotool mousemove --window "$WID" 100 229 click 1
+xdotool mousemove --window "$WID" 100 229 click --repeat 2 --delay 150 1
 wait_for 50 test -f "$SAMPLES/१_आधारभूत/hello.tvk" || fail "the sample project was not written"
 sleep 1.5
 shot 2-workspace
 divider_at 2-workspace 242 || fail "the workspace did not appear at the welcome screen's zoom"
+# A marked row is drawn in 322B53; none is marked yet.
+(($(colour_count 2-workspace 322B53 4 140 230 300 2) == 0)) || fail "the second click of the double click marked a row of the tree"
 
 step "3. the workspace's keys work at once"
 quick_open "hello"
