@@ -4,7 +4,9 @@
 # its edges: the tool bar's run button at the right and the status bar at the
 # bottom can be seen and clicked, and dialogs lie wholly on the screen. In a
 # window half as wide, as beside a tutorial, the find bar puts its replace
-# row on a second line, where "सबै बदल" shows its whole text and works.
+# row on a second line, where "सबै बदल" shows its whole text and works. At
+# the largest zoom, where the screen is too low for everything, the find bar
+# keeps its two lines whole: the editor gives up its height first.
 #
 # usage: small_screen_test.sh IDE_BINARY FAKE_BIN_DIR SCREENSHOT_DIR TARVIK_BIN_DIR
 SCREEN_SIZE=1024x600
@@ -57,4 +59,16 @@ sleep 0.5
 xdotool key Escape ctrl+s
 wait_for 50 grep -q 'bye' "$PROJECT/hello.tvk" || fail "\"सबै बदल\" on the second line did not replace (file: $(cat "$PROJECT/hello.tvk"))"
 shot 5-replaced
+
+step "at zoom 2.0 the find bar keeps its two lines whole"
+xdotool windowsize "$WID" "$SCREEN_WIDTH" "$SCREEN_HEIGHT"
+for _ in $(seq 10); do xdotool key ctrl+equal; sleep 0.2; done
+xdotool key ctrl+h
+sleep 1
+shot 6-zoomed-replace
+# The bar starts at y 128 below the zoomed tool and menu bars, and ends in
+# its divider-coloured bottom line: its two lines need 120 px at zoom 2.0
+# (squeezed, the line was at 199, and the tops of the buttons' letters cut).
+bar_end=$($PY "$E2E_DIR/xhelper.py" column 700 128 400 | awk '$2 == "3B3B4D" { print $1; exit }')
+[ -n "$bar_end" ] && ((bar_end >= 245)) || fail "the find bar was squeezed at zoom 2.0 (its bottom line at y '$bar_end')"
 echo "PASS: the window fits a small screen and a narrow window"

@@ -2,11 +2,14 @@
 
 #include "features/editor/find_bar.h"
 #include "features/editor/find_session.h"
+#include "features/run/bottom_panel.h"
+#include "features/run/console_log.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolButton>
 
@@ -44,6 +47,8 @@ private slots:
     void clickedButtonLeavesTheKeysInTheBar();
     void doubleClickActsOnce_data();
     void doubleClickActsOnce();
+    void barIsWholeOnASmallScreenAtTheLargestZoom_data();
+    void barIsWholeOnASmallScreenAtTheLargestZoom();
 
 private:
     void openWith(const QString &text);
@@ -459,6 +464,43 @@ void TstEditorScreenFind::doubleClickActsOnce()
     QTest::mouseRelease(clicked, Qt::LeftButton);
     QCOMPARE(f->controller().text(), text);
     QCOMPARE(bar()->replaceField()->isVisibleTo(bar()), replaceRowShown);
+}
+
+// A laptop's 1024x600 screen at zoom 2.0 cannot give every part of the
+// workspace the height it asks for. The bottom panel gives way; the find bar
+// stays whole, else the tops of its buttons' letters are cut.
+void TstEditorScreenFind::barIsWholeOnASmallScreenAtTheLargestZoom_data()
+{
+    QTest::addColumn<BottomPanelTab>("panelTab");
+    QTest::newRow("terminal") << BottomPanelTab::terminal;
+    QTest::newRow("debug console") << BottomPanelTab::debugConsole;
+}
+
+void TstEditorScreenFind::barIsWholeOnASmallScreenAtTheLargestZoom()
+{
+    QFETCH(BottomPanelTab, panelTab);
+    f->screen->m_runLog->setText(QStringLiteral("नमस्ते\n"), QString()); // a program's output
+    f->screen->m_bottomPanel->tabButton(panelTab)->click();
+    Theme appTheme(f->zoom, true); // the application's style sheet, as in the window
+    f->zoom.setValue(ZoomController::maximum);
+    QWidget window;
+    window.resize(1024, 600);
+    f->screen->setParent(&window);
+    const auto giveBack = qScopeGuard([this] {
+        f->screen->setParent(nullptr);
+        qApp->setStyleSheet(QString());
+    });
+    f->screen->setGeometry(window.rect());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    openWith(QStringLiteral("a-a-a"));
+    QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_VERIFY(bar()->replaceField()->isVisible());
+
+    QTRY_COMPARE(bar()->height(), bar()->minimumSizeHint().height());
+    QPushButton *replaceAll = button(QStringLiteral("सबै बदल"));
+    QVERIFY(replaceAll->height() >= replaceAll->minimumSizeHint().height());
+    QVERIFY(f->editor()->height() >= f->editor()->minimumSizeHint().height());
 }
 
 QTEST_MAIN(TstEditorScreenFind)

@@ -448,6 +448,12 @@ QList<QRect> CodeEditor::visibleUnderlineRects() const
     return rects;
 }
 
+QSize CodeEditor::minimumSizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return {QPlainTextEdit::minimumSizeHint().width(), fontMetrics().lineSpacing() + frame};
+}
+
 void CodeEditor::paintUnderlines(QPainter &painter, const QRect &area) const
 {
     QPen pen(colors::of(underlineColor), std::max(1.0, m_theme.pxF(1)));

@@ -2,6 +2,7 @@
 
 #include "core/busy_indicator.h"
 #include "core/colors.h"
+#include "core/current_page_stack.h"
 #include "core/elided_label.h"
 #include "core/icons.h"
 #include "core/key_activation.h"
@@ -222,7 +223,7 @@ QWidget *ProjectExplorer::buildHeader()
 
 QWidget *ProjectExplorer::buildBody()
 {
-    m_body = new QStackedWidget(this);
+    m_body = new CurrentPageStack(this);
 
     m_noProjectPage = new QWidget(m_body);
     m_noProjectPage->setObjectName(QStringLiteral("noProjectPage"));

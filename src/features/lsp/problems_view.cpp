@@ -1,6 +1,7 @@
 #include "features/lsp/problems_view.h"
 
 #include "core/colors.h"
+#include "core/current_page_stack.h"
 #include "core/search_result_delegate.h"
 #include "core/theme.h"
 #include "features/lsp/problems_model.h"
@@ -32,7 +33,7 @@ ProblemsView::ProblemsView(ProblemsModel &model, Theme &theme, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_theme(theme)
-    , m_stack(new QStackedWidget(this))
+    , m_stack(new CurrentPageStack(this))
     , m_list(new QListView(m_stack))
     , m_empty(new QLabel(QStringLiteral("खुला फाइलहरूमा कुनै समस्या छैन"), m_stack))
 {

@@ -1,6 +1,7 @@
 #include "features/run/bottom_panel.h"
 
 #include "core/colors.h"
+#include "core/current_page_stack.h"
 #include "core/icons.h"
 #include "core/theme.h"
 #include "features/run/console_view.h"
@@ -48,11 +49,11 @@ BottomPanel::BottomPanel(TerminalManager &terminals, ProjectService &project, Co
     , m_theme(theme)
     , m_tabBar(new QWidget(this))
     , m_close(new QToolButton(m_tabBar))
-    , m_content(new QStackedWidget(this))
+    , m_content(new CurrentPageStack(this))
     , m_terminalSlot(new QWidget(m_content))
     , m_problemsSlot(new QWidget(m_content))
     , m_outputConsole(new ConsoleView(theme, compileLog, QStringLiteral("कम्पाइल गर्न Compile बटन थिच्नुहोस्"), m_content))
-    , m_debugSlot(new QStackedWidget(m_content))
+    , m_debugSlot(new CurrentPageStack(m_content))
     , m_debugConsole(new ConsoleView(theme, runLog, QStringLiteral("कोड चलाउन Run बटन थिच्नुहोस्"), m_debugSlot))
 {
     setAttribute(Qt::WA_StyledBackground);

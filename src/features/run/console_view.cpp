@@ -6,6 +6,7 @@
 #include "features/run/console_log.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
@@ -112,6 +113,9 @@ void ConsoleView::applyTheme()
     layout->setSpacing(m_theme.px(8));
     setStyleSheet(QStringLiteral("ConsoleView { background: %1; }").arg(colors::css(colors::bottomPanel)));
     m_text->setFont(m_theme.codeFont(13));
+    // One line: the output scrolls, so where the window is too low for
+    // everything it gives up its height before bars whose texts would be cut.
+    m_text->setMinimumHeight(QFontMetrics(m_text->font()).lineSpacing());
     m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; border: none; }")
                               .arg(colors::css(colors::text)));
     m_text->document()->setDocumentMargin(0);

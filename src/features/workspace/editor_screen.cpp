@@ -1,6 +1,7 @@
 #include "features/workspace/editor_screen.h"
 
 #include "core/colors.h"
+#include "core/current_page_stack.h"
 #include "core/file_dialogs.h"
 #include "core/paths.h"
 #include "core/platform.h"
@@ -116,7 +117,7 @@ EditorScreen::EditorScreen(AppServices services, QWidget *parent)
     connect(m_debugSession, &DebugSession::stateChanged, this, &EditorScreen::onDebugStateChanged);
     setObjectName(QStringLiteral("editorScreen"));
     connect(m_editorController, &HighlightController::valueChanged, this, &EditorScreen::onEditorValueChanged);
-    m_pages = new QStackedWidget(this);
+    m_pages = new CurrentPageStack(this);
     column(this)->addWidget(m_pages);
     connect(&m_services.project, &ProjectService::changed, this, &EditorScreen::rebuild);
     // A project that takes long to scan shows the workspace with the explorer's
@@ -259,7 +260,7 @@ QWidget *EditorScreen::buildEditorColumn()
     m_fileNotice->setObjectName(QStringLiteral("fileNotice"));
     m_fileNotice->setWordWrap(true);
     m_fileNotice->setVisible(false);
-    m_editorArea = new QStackedWidget(upper);
+    m_editorArea = new CurrentPageStack(upper);
     m_emptyState = new EmptyEditorState(m_services.theme, m_editorArea);
     m_editorArea->addWidget(m_emptyState);
 
