@@ -12,8 +12,18 @@ QSize CurrentPageStack::sizeHint() const
     return page ? page->sizeHint() : QStackedWidget::sizeHint();
 }
 
+// As a layout takes a widget's minimum: a minimum the page was given wins
+// over the one it hints.
 QSize CurrentPageStack::minimumSizeHint() const
 {
     const QWidget *page = currentWidget();
-    return page ? page->minimumSizeHint().expandedTo(page->minimumSize()) : QStackedWidget::minimumSizeHint();
+    if (!page)
+        return QStackedWidget::minimumSizeHint();
+    QSize size = page->minimumSizeHint();
+    const QSize given = page->minimumSize();
+    if (given.width() > 0)
+        size.setWidth(given.width());
+    if (given.height() > 0)
+        size.setHeight(given.height());
+    return size;
 }

@@ -1,5 +1,6 @@
 #include "core/current_page_stack.h"
 
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -9,6 +10,7 @@ class TstCurrentPageStack : public QObject
 
 private slots:
     void roomFollowsThePageShown();
+    void givenMinimumWinsOverTheHint();
 };
 
 // A hidden page as tall as the empty editor's picture at the largest zoom
@@ -33,6 +35,18 @@ void TstCurrentPageStack::roomFollowsThePageShown()
     QVERIFY(window.minimumSizeHint().width() >= 300);
     stack->setCurrentWidget(small);
     QTRY_VERIFY(window.minimumSizeHint().height() < 100);
+}
+
+// A view that scrolls may be let shrink below the minimum it hints, which
+// keeps its scroll bars whole; the stack must not hold it to the hint.
+void TstCurrentPageStack::givenMinimumWinsOverTheHint()
+{
+    CurrentPageStack stack;
+    auto *view = new QPlainTextEdit;
+    stack.addWidget(view);
+    view->setMinimumHeight(10);
+    QVERIFY(view->minimumSizeHint().height() > 10);
+    QCOMPARE(stack.minimumSizeHint().height(), 10);
 }
 
 QTEST_MAIN(TstCurrentPageStack)

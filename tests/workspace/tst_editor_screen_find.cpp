@@ -500,7 +500,8 @@ void TstEditorScreenFind::barIsWholeOnASmallScreenAtTheLargestZoom()
     QTRY_COMPARE(bar()->height(), bar()->minimumSizeHint().height());
     QPushButton *replaceAll = button(QStringLiteral("सबै बदल"));
     QVERIFY(replaceAll->height() >= replaceAll->minimumSizeHint().height());
-    QVERIFY(f->editor()->height() >= f->editor()->minimumSizeHint().height());
+    // The editor, which gave way, still shows a line.
+    QVERIFY(f->editor()->height() >= f->editor()->fontMetrics().lineSpacing());
 }
 
 QTEST_MAIN(TstEditorScreenFind)

@@ -1,6 +1,7 @@
 #include "features/debug/debug_side_panel.h"
 
 #include "core/colors.h"
+#include "core/scroll_room.h"
 #include "core/theme.h"
 #include "features/debug/call_stack_view.h"
 #include "features/debug/debug_session.h"
@@ -106,6 +107,12 @@ void DebugSidePanel::applyTheme()
 {
     setStyleSheet(QStringLiteral("#debugSidePanel { background: %1; }").arg(colors::css(colors::sidePanel)));
     m_status->setFont(m_theme.uiFont(12, QFont::DemiBold));
+    // The views' own fonts follow the theme before this runs: they were
+    // connected to it first.
+    for (QAbstractScrollArea *view : {static_cast<QAbstractScrollArea *>(m_variables),
+                                      static_cast<QAbstractScrollArea *>(m_watch->view()),
+                                      static_cast<QAbstractScrollArea *>(m_callStack)})
+        shrinkToOneLine(*view);
     m_status->setContentsMargins(m_theme.px(10), m_theme.px(8), m_theme.px(10), m_theme.px(8));
     m_status->setStyleSheet(QStringLiteral("color: white; background: %1;").arg(colors::css(colors::panel)));
     for (QLabel *title : std::as_const(m_titles)) {

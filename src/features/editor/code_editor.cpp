@@ -1,6 +1,7 @@
 #include "features/editor/code_editor.h"
 
 #include "core/colors.h"
+#include "core/scroll_room.h"
 #include "core/theme.h"
 #include "core/document_text.h"
 #include "features/editor/bracket_matcher.h"
@@ -158,6 +159,7 @@ void CodeEditor::applyTheme()
     if (auto *layout = qobject_cast<EditorRowLayout *>(document()->documentLayout()))
         layout->setRowHeight(m_theme.px(codeFontSize * lineHeightFactor));
     setFont(m_theme.codeFont(codeFontSize));
+    shrinkToOneLine(*this);
     // The caret is drawn here, in white; the built-in one inverts the background.
     setCursorWidth(0);
     setTabStopDistance(fontMetrics().horizontalAdvance(u' ') * 4.0);
@@ -446,12 +448,6 @@ QList<QRect> CodeEditor::visibleUnderlineRects() const
         }
     }
     return rects;
-}
-
-QSize CodeEditor::minimumSizeHint() const
-{
-    const int frame = 2 * frameWidth();
-    return {QPlainTextEdit::minimumSizeHint().width(), fontMetrics().lineSpacing() + frame};
 }
 
 void CodeEditor::paintUnderlines(QPainter &painter, const QRect &area) const

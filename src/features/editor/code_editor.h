@@ -76,11 +76,6 @@ public:
     // coordinates: one rectangle per underlined piece of a line.
     QList<QRect> visibleUnderlineRects() const;
 
-    // One line of text: where the window is too low for everything, the
-    // editor, which scrolls, gives up its height before the bars above and
-    // below it, whose texts would be cut.
-    QSize minimumSizeHint() const override;
-
 protected:
     bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -1,12 +1,12 @@
 #include "features/run/console_view.h"
 
 #include "core/colors.h"
+#include "core/scroll_room.h"
 #include "core/theme.h"
 #include "core/busy_indicator.h"
 #include "features/run/console_log.h"
 
 #include <QElapsedTimer>
-#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMouseEvent>
@@ -113,9 +113,7 @@ void ConsoleView::applyTheme()
     layout->setSpacing(m_theme.px(8));
     setStyleSheet(QStringLiteral("ConsoleView { background: %1; }").arg(colors::css(colors::bottomPanel)));
     m_text->setFont(m_theme.codeFont(13));
-    // One line: the output scrolls, so where the window is too low for
-    // everything it gives up its height before bars whose texts would be cut.
-    m_text->setMinimumHeight(QFontMetrics(m_text->font()).lineSpacing());
+    shrinkToOneLine(*m_text);
     m_text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; color: %1; border: none; }")
                               .arg(colors::css(colors::text)));
     m_text->document()->setDocumentMargin(0);
