@@ -210,11 +210,14 @@ void TstRecentProjectsService::loadKeepsDroppedPathsInTheFile()
 
 void TstRecentProjectsService::loadKeepsAFolderOpenedMeanwhile()
 {
-    QVERIFY(writeBytes(RecentProjectsService::storageFile(), "[\"" + folder("stored").toUtf8() + "\"]"));
+    const QByteArray stored = "[\"" + folder("stored").toUtf8() + "\"]";
+    QVERIFY(writeBytes(RecentProjectsService::storageFile(), stored));
     RecentProjectsService service;
 
     service.load();
     service.add(folder("opened"));
+    // Written now, the new list could be read back in place of the stored one.
+    QCOMPARE(readBytes(RecentProjectsService::storageFile()), stored);
     QVERIFY(QTest::qWaitFor([&] { return !service.isLoading(); }));
 
     const QStringList expected{folder("opened"), folder("stored")};

@@ -83,6 +83,8 @@ void RecentProjectsService::load()
         m_loading = false;
         if (const std::optional<QStringList> loaded = watcher->result())
             applyLoaded(*loaded);
+        else if (m_changedWhileLoading)
+            save();
     });
     watcher->setFuture(QtConcurrent::run(readStoredPaths, storageFile()));
 }
@@ -96,10 +98,10 @@ void RecentProjectsService::applyLoaded(const QStringList &loaded)
         if (!m_changedWhileLoading || !merged.contains(path))
             merged.append(path);
     }
-    if (merged == m_paths)
-        return;
-    m_paths = merged;
-    emit changed();
+    if (merged != m_paths) {
+        m_paths = merged;
+        emit changed();
+    }
     if (m_changedWhileLoading)
         save();
 }
@@ -113,20 +115,26 @@ void RecentProjectsService::add(const QString &path)
     m_paths.prepend(folder);
     if (m_paths.size() > capacity)
         m_paths.resize(capacity);
-    if (m_loading)
-        m_changedWhileLoading = true;
-    emit changed();
-    save();
+    keepChange();
 }
 
 void RecentProjectsService::remove(const QString &path)
 {
     if (!m_paths.removeOne(normalForm(path)))
         return;
+    keepChange();
+}
+
+// While the stored list is being read, a change waits for it to be merged in:
+// written at once, it could be read back in place of the stored list, whose
+// entries would then be lost.
+void RecentProjectsService::keepChange()
+{
     if (m_loading)
         m_changedWhileLoading = true;
+    else
+        save();
     emit changed();
-    save();
 }
 
 // A failed write (a full disk) keeps the old list on disk.

@@ -34,6 +34,7 @@ signals:
     void changed();
 
 private:
+    void keepChange();
     void save() const;
     void applyLoaded(const QStringList &loaded);
 
