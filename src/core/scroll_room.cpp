@@ -2,8 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QFontMetrics>
+#include <QScrollBar>
 
+// The line stays readable above a horizontal scroll bar, where one may show.
 void shrinkToOneLine(QAbstractScrollArea &view)
 {
-    view.setMinimumHeight(QFontMetrics(view.font()).lineSpacing() + 2 * view.frameWidth());
+    const int scrollBar = view.horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                              ? 0
+                              : view.horizontalScrollBar()->sizeHint().height();
+    view.setMinimumHeight(QFontMetrics(view.font()).lineSpacing() + scrollBar + 2 * view.frameWidth());
 }
