@@ -54,10 +54,11 @@ private:
     void openWith(const QString &text);
     FindBar *bar() const { return f->screen->findChild<FindBar *>(); }
     QString counter() const { return bar()->counter()->text(); }
-    QPushButton *button(const QString &text) const
+    // The bar's button with this text or tooltip.
+    QAbstractButton *button(const QString &label) const
     {
-        for (QPushButton *candidate : bar()->findChildren<QPushButton *>()) {
-            if (candidate->text() == text)
+        for (QAbstractButton *candidate : bar()->findChildren<QAbstractButton *>()) {
+            if (candidate->text() == label || candidate->toolTip() == label)
                 return candidate;
         }
         return nullptr;
@@ -222,7 +223,7 @@ void TstEditorScreenFind::replaceSelectsFollowingMatch()
     QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
     QTest::keyClicks(bar()->findField(), QStringLiteral("foo"));
     QTest::keyClicks(bar()->replaceField(), QStringLiteral("x"));
-    QPushButton *replace = button(QStringLiteral("बदल"));
+    QAbstractButton *replace = button(QStringLiteral("बदल"));
     QVERIFY(replace);
     QTest::mouseClick(replace, Qt::LeftButton);
     QCOMPARE(f->controller().text(), QStringLiteral("x bar foo foo"));
@@ -252,7 +253,7 @@ void TstEditorScreenFind::replaceAllReportsCountReplaced()
     QTest::keyClick(bar()->findField(), Qt::Key_H, Qt::ControlModifier);
     QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
     QTest::keyClicks(bar()->replaceField(), QStringLiteral("aa"));
-    QPushButton *replaceAll = button(QStringLiteral("सबै बदल"));
+    QAbstractButton *replaceAll = button(QStringLiteral("सबै बदल"));
     QVERIFY(replaceAll);
     QTest::mouseClick(replaceAll, Qt::LeftButton);
     QCOMPARE(f->controller().text(), QStringLiteral("aa-aa-aa"));
@@ -415,11 +416,7 @@ void TstEditorScreenFind::clickedButtonLeavesTheKeysInTheBar()
     QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
     QTest::keyClicks(bar()->replaceField(), QStringLiteral("b"));
     bar()->replaceField()->setFocus();
-    QAbstractButton *clicked = nullptr;
-    for (QAbstractButton *candidate : bar()->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == label || candidate->toolTip() == label)
-            clicked = candidate;
-    }
+    QAbstractButton *clicked = button(label);
     QVERIFY(clicked);
     QTest::mouseClick(clicked, Qt::LeftButton);
     QVERIFY(bar()->isAncestorOf(QApplication::focusWidget()));
@@ -451,11 +448,7 @@ void TstEditorScreenFind::doubleClickActsOnce()
         QTest::keyClicks(bar()->replaceField(), QStringLiteral("aa"));
     }
     QTest::keyClicks(bar()->findField(), QStringLiteral("a"));
-    QAbstractButton *clicked = nullptr;
-    for (QAbstractButton *candidate : bar()->findChildren<QAbstractButton *>()) {
-        if (candidate->text() == label || candidate->toolTip() == label)
-            clicked = candidate;
-    }
+    QAbstractButton *clicked = button(label);
     QVERIFY(clicked);
     // As the window system sends a double click: the second press comes as
     // a double-click event.
@@ -467,8 +460,9 @@ void TstEditorScreenFind::doubleClickActsOnce()
 }
 
 // A laptop's 1024x600 screen at zoom 2.0 cannot give every part of the
-// workspace the height it asks for. The bottom panel gives way; the find bar
-// stays whole, else the tops of its buttons' letters are cut.
+// workspace the height it asks for. The editor and the consoles, which
+// scroll, give way; the find bar stays whole, else the tops of its buttons'
+// letters are cut.
 void TstEditorScreenFind::barIsWholeOnASmallScreenAtTheLargestZoom_data()
 {
     QTest::addColumn<BottomPanelTab>("panelTab");
@@ -498,7 +492,7 @@ void TstEditorScreenFind::barIsWholeOnASmallScreenAtTheLargestZoom()
     QTRY_VERIFY(bar()->replaceField()->isVisible());
 
     QTRY_COMPARE(bar()->height(), bar()->minimumSizeHint().height());
-    QPushButton *replaceAll = button(QStringLiteral("सबै बदल"));
+    QAbstractButton *replaceAll = button(QStringLiteral("सबै बदल"));
     QVERIFY(replaceAll->height() >= replaceAll->minimumSizeHint().height());
     // The editor, which gave way, still shows a line.
     QVERIFY(f->editor()->height() >= f->editor()->fontMetrics().lineSpacing());
